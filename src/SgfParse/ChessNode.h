@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace malvoren {
+
+// Codes of ChessNode::Kind. They describe library nodes and are not stone codes.
+// A pass node carries 1 minus its parent's kind: 0 under a black move, -1 under a white move,
+// 1 directly under the root.
+namespace NodeKind {
+inline constexpr int32_t Root = 0;
+inline constexpr int32_t BlackMove = 1;
+inline constexpr int32_t WhiteMove = 2;
+inline constexpr int32_t BlackSetup = 4;
+inline constexpr int32_t WhiteSetup = 5;
+} // namespace NodeKind
+
+// The point a pass node (脱先) stands on, and the point of the root.
+inline constexpr int32_t PassCoord = 19;
+inline constexpr int32_t RootCoord = 20;
+
+// ChildIndex of a setup node: it is nobody's child.
+inline constexpr int32_t SetupChildIndex = -1;
+
+// One node of the joseki library. Nodes form a single doubly linked list in reading order,
+// owned by TSgfParser; parent and child relations follow from Depth.
+class ChessNode {
+  public:
+    int32_t X = -1; // column 0..18 from the left; 19 for a pass; 20 for the root
+    int32_t Y = -1; // row 0..18 from the top; 19 for a pass; 20 for the root
+    int32_t Kind = -1;
+    int32_t Depth = 0; // moves from the start of the line, passes included; root 0
+    std::u16string Comment;
+    int32_t ChildIndex = 0;  // 1-based place in the parent's Children; -1 for a setup node
+    std::string Children;    // point list text of the children, in registration order
+    std::string Labels;      // label list text ("dd:A|pd:B")
+    std::string Marks;       // the node's MA values, back to back; nothing reads them
+    std::string Squares;     // the node's SQ values, back to back; nothing reads them
+    std::string Triangles;   // always empty
+    std::string BlackStones; // black setup stones put on the board when the node is shown
+    std::string WhiteStones; // white setup stones, the same way
+    int32_t ChildCount = 0;
+    ChessNode* Prev = nullptr; // list links; they do not own
+    ChessNode* Next = nullptr;
+
+    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list:
+    // the node FindParent answers for this node (fixed once the node is linked in), and the
+    // node's place in list order.
+    ChessNode* DepthParent = nullptr;
+    int64_t Order = 0;
+};
+
+} // namespace malvoren

@@ -1,0 +1,223 @@
+#include "SgfParser.h"
+
+#include "PointList.h"
+#include "WrapInt.h"
+
+#include <algorithm>
+
+namespace malvoren {
+
+namespace {
+uint64_t depthAndIndexKey(int32_t depth, int32_t childIndex) {
+    return (uint64_t(uint32_t(depth)) << 32) | uint32_t(childIndex);
+}
+} // namespace
+
+TSgfParser::TSgfParser() = default;
+TSgfParser::~TSgfParser() = default;
+
+ChessNode* TSgfParser::newNode() {
+    if (usedInLastBlock_ == kBlockSize) {
+        blocks_.push_back(std::make_unique<ChessNode[]>(kBlockSize));
+        usedInLastBlock_ = 0;
+    }
+    return &blocks_.back()[usedInLastBlock_++];
+}
+
+ChessNode* TSgfParser::latestAt(int32_t depth) const {
+    if (depth >= 0 && depth < kDenseDepths)
+        return size_t(depth) < latestByDepth_.size() ? latestByDepth_[size_t(depth)] : nullptr;
+    auto found = latestByOddDepth_.find(depth);
+    return found == latestByOddDepth_.end() ? nullptr : found->second;
+}
+
+// The nearest node already linked whose Depth is depth - 1, or depth itself when kind is above
+// 2 (a setup node): exactly what walking back from the end of the list would find first.
+ChessNode* TSgfParser::lookUpParent(int32_t depth, int32_t kind) const {
+    ChessNode* above = latestAt(wrapSub(depth, 1));
+    if (kind <= 2) return above;
+    ChessNode* level = latestAt(depth);
+    if (!above) return level;
+    if (!level) return above;
+    return above->Order > level->Order ? above : level;
+}
+
+// Enters a node whose Kind and Depth are final into the indexes. Nodes are linked in list
+// order, so each one is the latest of its depth when it is linked.
+void TSgfParser::link(ChessNode* node) {
+    node->DepthParent = lookUpParent(node->Depth, node->Kind);
+    node->Order = nextOrder_++;
+    if (node->Depth >= 0 && node->Depth < kDenseDepths) {
+        if (size_t(node->Depth) >= latestByDepth_.size())
+            latestByDepth_.resize(size_t(node->Depth) + 1, nullptr);
+        latestByDepth_[size_t(node->Depth)] = node;
+    } else {
+        latestByOddDepth_[node->Depth] = node;
+    }
+    childIndexStale_ = true;
+}
+
+bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
+                         std::string labels, std::string marks, std::string squares,
+                         std::string triangles, std::string blackStones, std::string whiteStones) {
+    // 1. The first node of all brings the root with it.
+    if (!Root) {
+        ChessNode* root = newNode();
+        root->X = RootCoord;
+        root->Y = RootCoord;
+        root->Kind = NodeKind::Root;
+        root->Depth = 0;
+        root->ChildIndex = 0;
+        Root = Current = tail_ = root;
+        link(root);
+    }
+
+    // 2. The new node.
+    ChessNode* node = newNode();
+    node->X = x;
+    node->Y = y;
+    node->Kind = kind;
+    node->Depth = depth;
+    node->Comment = std::move(comment);
+    node->Labels = std::move(labels);
+    node->Marks = std::move(marks);
+    node->Squares = std::move(squares);
+    node->Triangles = std::move(triangles);
+    node->BlackStones = std::move(blackStones);
+    node->WhiteStones = std::move(whiteStones);
+
+    // 3. Append it. The list only ever grows at its end, whatever Current points at.
+    node->Prev = tail_;
+    tail_->Next = node;
+    tail_ = Current = node;
+    ++Count;
+
+    // 4. A node without a parent by depth stays in the list, reachable from nowhere.
+    ChessNode* parent = lookUpParent(node->Depth, node->Kind);
+    if (!parent) {
+        node->ChildIndex = 1;
+        link(node);
+        return false;
+    }
+
+    // 5. A pass node from the reader is played by the other side of its parent.
+    if (kind == 0) node->Kind = wrapSub(1, parent->Kind);
+
+    // 6. Two moves of one colour in a row: the other side played elsewhere in between.
+    if (node->Kind == parent->Kind && node->Kind <= 2) {
+        InsertTenuki(parent);
+        return true;
+    }
+
+    // 7. A setup node is nobody's child; the next move node collects its stone.
+    if (node->Kind == NodeKind::BlackSetup || node->Kind == NodeKind::WhiteSetup) {
+        node->ChildIndex = SetupChildIndex;
+        link(node);
+        return false;
+    }
+
+    // 8. Skip the setup nodes in front of this move, taking their stones along, nearest first.
+    while (parent->ChildIndex == SetupChildIndex) {
+        if (parent->Kind == NodeKind::BlackSetup)
+            appendPoint(node->BlackStones, parent->X, parent->Y);
+        else if (parent->Kind == NodeKind::WhiteSetup)
+            appendPoint(node->WhiteStones, parent->X, parent->Y);
+        parent = parent->DepthParent;
+        if (!parent) {
+            // The setup nodes hang from nothing: so does the move.
+            node->ChildIndex = 1;
+            link(node);
+            return false;
+        }
+    }
+
+    // 9. Register with the parent.
+    parent->ChildCount = wrapAdd(parent->ChildCount, 1);
+    if (parent->ChildCount == 1) {
+        parent->Children = pointItem(node->X, node->Y);
+    } else {
+        parent->Children += '|';
+        parent->Children += pointItem(node->X, node->Y);
+    }
+    node->ChildIndex = parent->ChildCount;
+    link(node);
+    return false;
+}
+
+// Puts a pass node between `parent` and the node just appended (the tail), which then becomes
+// the pass node's only child, one level deeper.
+void TSgfParser::InsertTenuki(ChessNode* parent) {
+    ChessNode* node = tail_;
+    ChessNode* pass = newNode();
+    pass->X = PassCoord;
+    pass->Y = PassCoord;
+    pass->Kind = wrapSub(1, parent->Kind);
+    pass->Depth = wrapAdd(parent->Depth, 1);
+    pass->Comment = u"脱先";
+    pass->Children = pointItem(node->X, node->Y);
+    pass->ChildCount = 1;
+
+    parent->ChildCount = wrapAdd(parent->ChildCount, 1);
+    if (parent->ChildCount == 1)
+        parent->Children = pointItem(PassCoord, PassCoord);
+    else
+        parent->Children += "|19,19";
+    pass->ChildIndex = parent->ChildCount;
+
+    pass->Prev = node->Prev;
+    node->Prev->Next = pass;
+    pass->Next = node;
+    node->Prev = pass;
+    ++Count;
+
+    node->Depth = wrapAdd(node->Depth, 1);
+    node->ChildIndex = 1;
+
+    link(pass);
+    link(node);
+}
+
+ChessNode* TSgfParser::FindParent(const ChessNode* node) const {
+    return node ? node->DepthParent : nullptr;
+}
+
+ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
+    ChessNode* parent = FindParent(node);
+    while (parent && parent->ChildIndex == SetupChildIndex)
+        parent = FindParent(parent);
+    return parent;
+}
+
+void TSgfParser::buildChildIndex() {
+    byDepthAndIndex_.clear();
+    for (ChessNode* node = Root; node; node = node->Next)
+        byDepthAndIndex_[depthAndIndexKey(node->Depth, node->ChildIndex)].push_back(node);
+    childIndexStale_ = false;
+}
+
+ChessNode* TSgfParser::FindChild(int32_t ordinal) {
+    if (!Current) return nullptr;
+    if (childIndexStale_) buildChildIndex();
+    auto found = byDepthAndIndex_.find(depthAndIndexKey(wrapAdd(Current->Depth, 1), ordinal));
+    if (found == byDepthAndIndex_.end()) return nullptr;
+    const std::vector<ChessNode*>& candidates = found->second;
+    auto after =
+        std::upper_bound(candidates.begin(), candidates.end(), Current->Order,
+                         [](int64_t order, const ChessNode* node) { return order < node->Order; });
+    return after == candidates.end() ? nullptr : *after;
+}
+
+void TSgfParser::Clear() {
+    if (!Root) return;
+    blocks_.clear();
+    usedInLastBlock_ = kBlockSize;
+    Root = Current = tail_ = nullptr;
+    Count = 0;
+    nextOrder_ = 0;
+    latestByDepth_.clear();
+    latestByOddDepth_.clear();
+    byDepthAndIndex_.clear();
+    childIndexStale_ = true;
+}
+
+} // namespace malvoren

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ChessNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace malvoren {
+
+// The library's game information. Only RootComment is shown (for the root); the other fields
+// hold the whole 1000-byte value buffer of their property, filler spaces included.
+struct InfoHeader {
+    std::string Event;
+    std::string GameName;
+    std::string PlayerBlack;
+    std::string BlackRank;
+    std::string PlayerWhite;
+    std::string WhiteRank;
+    std::string Date;
+    std::string Place;
+    std::string Result;
+    std::string GameComment;
+    std::string RootComment;
+};
+
+// Raised by Parse when the library file cannot be opened or read.
+class FileOpenError : public std::runtime_error {
+  public:
+    explicit FileOpenError(const std::string& fileName)
+        : std::runtime_error("Cannot open file " + fileName + ".") {}
+};
+
+// Reader of the joseki library and owner of its node list.
+//
+// The list holds the nodes in reading order. A node's parent is the nearest earlier node one
+// move shallower (setup nodes also accept a node of their own depth); the look-ups below answer
+// exactly that, from indexes kept as nodes are appended, without walking the list.
+class TSgfParser {
+  public:
+    ChessNode* Root = nullptr;
+    // While reading: the last node appended. Afterwards: the node the browser shows.
+    ChessNode* Current = nullptr;
+    InfoHeader Info;
+    int32_t Count = 0; // nodes appended by AddNode and the pass nodes it inserts; not the root
+
+    TSgfParser();
+    ~TSgfParser();
+    TSgfParser(const TSgfParser&) = delete;
+    TSgfParser& operator=(const TSgfParser&) = delete;
+
+    // Appends one node at the end of the list and links it into the tree; the first call also
+    // creates the root. Returns true when a pass node (脱先) was inserted in front of the new
+    // node because it has the colour of its parent; the new node then sits one level deeper
+    // than `depth`. A kind of 0 marks a pass node from the reader: it takes 1 minus its
+    // parent's kind.
+    bool AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
+                 std::string labels, std::string marks, std::string squares, std::string triangles,
+                 std::string blackStones, std::string whiteStones);
+
+    // The parent by the depth rule: the nearest earlier node whose Depth is one less (or equal,
+    // for a setup node). None for the root and for a node that has no such node before it.
+    ChessNode* FindParent(const ChessNode* node) const;
+
+    // The nearest ancestor that is not a setup node; what stepping back one move goes to.
+    ChessNode* FindMoveParent(const ChessNode* node) const;
+
+    // The first node after Current in list order whose ChildIndex is `ordinal` and whose Depth
+    // is one more than Current's. Does not move Current.
+    ChessNode* FindChild(int32_t ordinal);
+
+    // Releases every node. Info is kept.
+    void Clear();
+
+    // Reads the library file into the tree (after Clear) and fills Info. Throws FileOpenError
+    // when the file cannot be opened or read; the tree is then empty and Info unchanged.
+    void Parse(const std::string& fileName);
+
+    // The same for library text already in memory.
+    void ParseText(std::string_view text);
+
+  private:
+    ChessNode* newNode();
+    void InsertTenuki(ChessNode* parent);
+    ChessNode* latestAt(int32_t depth) const;
+    ChessNode* lookUpParent(int32_t depth, int32_t kind) const;
+    void link(ChessNode* node);
+    void buildChildIndex();
+
+    // Nodes live in fixed-size blocks so that their addresses never change.
+    static constexpr size_t kBlockSize = 1024;
+    std::vector<std::unique_ptr<ChessNode[]>> blocks_;
+    size_t usedInLastBlock_ = kBlockSize;
+    ChessNode* tail_ = nullptr;
+    int64_t nextOrder_ = 0;
+
+    // The latest linked node of each depth: a vector for the usual depths and a map for
+    // whatever a malformed file produces.
+    static constexpr int32_t kDenseDepths = 4096;
+    std::vector<ChessNode*> latestByDepth_;
+    std::unordered_map<int32_t, ChessNode*> latestByOddDepth_;
+
+    // For FindChild: nodes by (Depth, ChildIndex), in list order. Built on first use after a
+    // change of the list.
+    std::unordered_map<uint64_t, std::vector<ChessNode*>> byDepthAndIndex_;
+    bool childIndexStale_ = true;
+};
+
+} // namespace malvoren

@@ -1,0 +1,451 @@
+// The library reader: one pass over the file's bytes, line by line. It is not a general SGF
+// parser: it knows a fixed set of property letters by the characters just before and after them
+// on the same line, and gives the tree its shape through a depth counter that each move and pass
+// raises, "(" saves and ")" restores.
+
+#include "CodePage.h"
+#include "PointList.h"
+#include "SgfParser.h"
+#include "WrapInt.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace malvoren {
+
+namespace {
+
+constexpr int kNoChar = -1; // no character before or after, on this line
+
+// What the value that ends at the next "]" belongs to.
+enum State : int {
+    None = 0,
+    Black = 1,           // B
+    White = 2,           // W
+    Comment = 3,         // C
+    BlackSetup = 4,      // AB first in a node
+    WhiteSetup = 5,      // AW first in a node
+    Label = 6,           // LB
+    PlayerBlack = 7,     // PB
+    PlayerWhite = 8,     // PW
+    Place = 9,           // PC
+    Result = 10,         // RE
+    Date = 11,           // DT
+    Event = 12,          // EV
+    GameName = 13,       // GN
+    BlackRank = 14,      // BR
+    WhiteRank = 15,      // WR
+    GameComment = 16,    // GC
+    Mark = 17,           // MA
+    Square = 18,         // SQ
+    Pass = 20,           // TR, N, L, LB or a deep C first in a node
+    BlackStoneList = 21, // AB after another value
+    WhiteStoneList = 22, // AW after another value
+};
+
+struct Identifier {
+    char first;
+    char second;
+    State state;
+};
+
+constexpr std::array<Identifier, 13> kTwoLetterIds = {{
+    {'L', 'B', Label},
+    {'P', 'B', PlayerBlack},
+    {'P', 'W', PlayerWhite},
+    {'P', 'C', Place},
+    {'R', 'E', Result},
+    {'D', 'T', Date},
+    {'E', 'V', Event},
+    {'G', 'N', GameName},
+    {'B', 'R', BlackRank},
+    {'W', 'R', WhiteRank},
+    {'G', 'C', GameComment},
+    {'M', 'A', Mark},
+    {'S', 'Q', Square},
+}};
+
+// Reads a whole file; throws FileOpenError when it cannot be opened or read (a directory too).
+std::string readWholeFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileOpenError(fileName);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
+
+    std::string data;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(size_t(info.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileOpenError(fileName);
+        }
+        data.append(chunk, size_t(got));
+    }
+    return data;
+}
+
+class LibraryReader {
+  public:
+    explicit LibraryReader(TSgfParser& tree) : tree_(tree) {}
+
+    void read(std::string_view text) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        size_t pos = 0;
+        // Lines end at CR LF, LF or CR; a final line without an end still counts.
+        while (pos < size) {
+            size_t end = pos;
+            while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+                ++end;
+            readLine(bytes + pos, end - pos);
+            if (collecting_) {
+                store('\r');
+                store('\n');
+            }
+            if (end == size) break;
+            pos = (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ? end + 2
+                                                                                   : end + 1;
+        }
+    }
+
+  private:
+    static constexpr size_t kBufferSize = 1000;
+
+    void readLine(const unsigned char* line, size_t length) {
+        for (size_t j = 0; j < length; ++j) {
+            const unsigned char c = line[j];
+            if (skip_) {
+                skip_ = false;
+                continue;
+            }
+            if (inValue_ && c != '[' && c != ']') {
+                // Inside a value only brackets matter: take the run up to the next one at once.
+                const size_t end = nextBracket(line, j, length);
+                if (inNode_ && collecting_) storeRun(line + j, end - j);
+                j = end - 1;
+                continue;
+            }
+            const int before = j > 0 ? line[j - 1] : kNoChar;
+            const int after = j + 1 < length ? line[j + 1] : kNoChar;
+            readChar(c, before, after);
+        }
+    }
+
+    static size_t nextBracket(const unsigned char* line, size_t from, size_t length) {
+        const void* close = std::memchr(line + from, ']', length - from);
+        const size_t limit =
+            close ? size_t(static_cast<const unsigned char*>(close) - line) : length;
+        const void* open = std::memchr(line + from, '[', limit - from);
+        return open ? size_t(static_cast<const unsigned char*>(open) - line) : limit;
+    }
+
+    void readChar(unsigned char c, int before, int after) {
+        if (c == '[')
+            inValue_ = true;
+        else if (c == ']')
+            inValue_ = false;
+
+        if (!inValue_) {
+            if (c == '(') {
+                flushPendingMove();
+                depthStack_.push_back(depth_);
+                return;
+            }
+            if (c == ')') {
+                flushPendingMove();
+                // A ")" without its "(" leaves the depth as it is.
+                if (!depthStack_.empty()) {
+                    depth_ = depthStack_.back();
+                    depthStack_.pop_back();
+                }
+                inNode_ = false;
+                startNode();
+                return;
+            }
+            if (c == ';') {
+                flushPendingMove();
+                ++nodeCounter_;
+                inNode_ = true;
+                startNode();
+                return;
+            }
+        }
+        if (!inNode_) return;
+        if (!inValue_ && state_ == None) {
+            recognise(c, before, after);
+            return;
+        }
+        if (c == '[') {
+            // Every "[" starts a value afresh; there is no escape character.
+            length_ = 0;
+            collecting_ = true;
+        } else if (c == ']') {
+            collecting_ = false;
+            finishValue(after);
+        } else if (collecting_) {
+            store(c);
+        }
+    }
+
+    // Recognises a property at c. Every test runs; a later one replaces the state an earlier
+    // one set.
+    void recognise(unsigned char c, int before, int after) {
+        if (c == 'B' && after != 'R') {
+            depth_ = wrapAdd(depth_, 1);
+            state_ = Black;
+        }
+        if (c == 'W' && after != 'R') {
+            depth_ = wrapAdd(depth_, 1);
+            state_ = White;
+        }
+        if (c == 'C' && after != kNoChar && after != 'A') state_ = Comment;
+        if (c == 'A' && (after == 'B' || after == 'W')) {
+            // AB and AW make setup nodes only first in a node; after another value they add
+            // to the node's own stone lists.
+            const bool black = after == 'B';
+            if (before == ';')
+                state_ = black ? BlackSetup : WhiteSetup;
+            else if (before == ']')
+                state_ = black ? BlackStoneList : WhiteStoneList;
+            skip_ = true;
+        }
+        for (const Identifier& id : kTwoLetterIds) {
+            if (c == id.first && after == id.second) {
+                state_ = id.state;
+                skip_ = true;
+                break;
+            }
+        }
+        // A node whose first property is TR, N, L or LB, or C two moves deep or more, is how
+        // the library writes a pass.
+        if (c == 'T' && before == ';' && after == 'R') {
+            depth_ = wrapAdd(depth_, 1);
+            state_ = Pass;
+            skip_ = true;
+        }
+        if (before == ';' && (c == 'N' || c == 'L' || (c == 'C' && depth_ >= 2))) {
+            depth_ = wrapAdd(depth_, 1);
+            state_ = Pass;
+        }
+    }
+
+    void finishValue(int after) {
+        const bool moreFollows = after == '[';
+        switch (state_) {
+        case Black:
+        case White:
+            decodeMovePoint();
+            pendingKind_ = state_;
+            state_ = None;
+            break;
+        case Comment: {
+            const std::string_view value = trimmedValue();
+            if (nodeCounter_ == 1)
+                tree_.Info.RootComment = value;
+            else
+                comment_ = value;
+            state_ = None;
+            break;
+        }
+        case BlackSetup:
+        case WhiteSetup:
+            decodePoint(moveX_, moveY_);
+            tree_.AddNode(moveX_, moveY_, state_, depth_, decoder_.toUtf16(comment_), labels_,
+                          marks_, squares_, triangles_, blackList_, whiteList_);
+            state_ = moreFollows ? state_ : None;
+            break;
+        case Label:
+            if (labelCount_ > 0) labels_ += '|';
+            labels_ += trimmedValue();
+            ++labelCount_;
+            state_ = moreFollows ? state_ : None;
+            break;
+        case PlayerBlack:
+        case PlayerWhite:
+        case Place:
+        case Result:
+        case Date:
+        case Event:
+        case GameName:
+        case BlackRank:
+        case WhiteRank:
+        case GameComment:
+            infoField(state_) = wholeBuffer();
+            state_ = None;
+            break;
+        case Mark:
+            marks_ += wholeBuffer();
+            state_ = moreFollows ? state_ : None;
+            break;
+        case Square:
+            squares_ += wholeBuffer();
+            state_ = moreFollows ? state_ : None;
+            break;
+        case Pass:
+            tree_.AddNode(PassCoord, PassCoord, 0, depth_, {}, {}, {}, {}, {}, {}, {});
+            state_ = None;
+            break;
+        case BlackStoneList:
+        case WhiteStoneList: {
+            int32_t x = 0;
+            int32_t y = 0;
+            decodePoint(x, y);
+            std::string& list = state_ == BlackStoneList ? blackList_ : whiteList_;
+            int& count = state_ == BlackStoneList ? blackCount_ : whiteCount_;
+            if (count > 0) list += '|';
+            list += pointItem(x, y);
+            ++count;
+            state_ = moreFollows ? state_ : None;
+            break;
+        }
+        default:
+            state_ = None;
+            break;
+        }
+    }
+
+    std::string& infoField(int state) {
+        InfoHeader& info = tree_.Info;
+        switch (state) {
+        case PlayerBlack:
+            return info.PlayerBlack;
+        case PlayerWhite:
+            return info.PlayerWhite;
+        case Place:
+            return info.Place;
+        case Result:
+            return info.Result;
+        case Date:
+            return info.Date;
+        case Event:
+            return info.Event;
+        case GameName:
+            return info.GameName;
+        case BlackRank:
+            return info.BlackRank;
+        case WhiteRank:
+            return info.WhiteRank;
+        default:
+            return info.GameComment;
+        }
+    }
+
+    // A move or setup node waiting for the end of its library node is added now.
+    void flushPendingMove() {
+        if (pendingKind_ == Black || pendingKind_ == White) {
+            if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, decoder_.toUtf16(comment_),
+                              labels_, marks_, squares_, triangles_, blackList_, whiteList_))
+                depth_ = wrapAdd(depth_, 1);
+        }
+        pendingKind_ = 0;
+    }
+
+    void startNode() {
+        state_ = None;
+        pendingKind_ = 0;
+        comment_.clear();
+        labels_.clear();
+        marks_.clear();
+        squares_.clear();
+        triangles_.clear();
+        blackList_.clear();
+        whiteList_.clear();
+        labelCount_ = 0;
+        blackCount_ = 0;
+        whiteCount_ = 0;
+    }
+
+    // The value buffer: the bytes stored so far, then filler spaces up to 1000 bytes.
+    // What does not fit is dropped.
+    void store(unsigned char c) {
+        if (length_ < kBufferSize) buffer_[length_++] = char(c);
+    }
+    void storeRun(const unsigned char* run, size_t count) {
+        const size_t room = kBufferSize - length_;
+        const size_t taken = count < room ? count : room;
+        std::memcpy(buffer_.data() + length_, run, taken);
+        length_ += taken;
+    }
+    unsigned char bufferAt(size_t index) const {
+        return index < length_ ? static_cast<unsigned char>(buffer_[index]) : ' ';
+    }
+    std::string wholeBuffer() const {
+        std::string value(buffer_.data(), length_);
+        value.resize(kBufferSize, ' ');
+        return value;
+    }
+    std::string_view trimmedValue() const {
+        return trimControl(std::string_view(buffer_.data(), length_));
+    }
+
+    // A point from the first two bytes of the value: "a" is 0, "s" is 18, "tt" the pass 19,19.
+    void decodePoint(int32_t& x, int32_t& y) const {
+        x = int32_t(bufferAt(0)) - 97;
+        y = int32_t(bufferAt(1)) - 97;
+    }
+    // An empty move value, B[] or W[], is how most files write a pass: it reads as 19,19.
+    void decodeMovePoint() {
+        if (length_ == 0) {
+            moveX_ = PassCoord;
+            moveY_ = PassCoord;
+        } else {
+            decodePoint(moveX_, moveY_);
+        }
+    }
+
+    TSgfParser& tree_;
+    Cp936Decoder decoder_;
+
+    bool inValue_ = false;
+    bool inNode_ = false;
+    bool skip_ = false;
+    bool collecting_ = false;
+    int state_ = None;
+    std::array<char, kBufferSize> buffer_{};
+    size_t length_ = 0;
+    int32_t moveX_ = RootCoord;
+    int32_t moveY_ = RootCoord;
+    int pendingKind_ = 0;
+    int32_t depth_ = 0;
+    std::vector<int32_t> depthStack_;
+    int64_t nodeCounter_ = 0;
+
+    std::string comment_;
+    std::string labels_;
+    std::string marks_;
+    std::string squares_;
+    std::string triangles_;
+    std::string blackList_;
+    std::string whiteList_;
+    int labelCount_ = 0;
+    int blackCount_ = 0;
+    int whiteCount_ = 0;
+};
+
+} // namespace
+
+void TSgfParser::Parse(const std::string& fileName) {
+    Clear();
+    const std::string text = readWholeFile(fileName);
+    ParseText(text);
+}
+
+void TSgfParser::ParseText(std::string_view text) {
+    Clear();
+    LibraryReader reader(*this);
+    reader.read(text);
+}
+
+} // namespace malvoren
