@@ -7,7 +7,6 @@
 #include "TreeReport.h"
 
 #include <chrono>
-#include <cstring>
 #include <iostream>
 
 namespace {
