@@ -42,7 +42,7 @@ ChessNode* TSgfParser::lookUpParent(int32_t depth, int32_t kind) const {
     return above->Order > level->Order ? above : level;
 }
 
-// Enters a node whose Kind and Depth are final into the indexes. Nodes are linked in list
+// Enters a node whose Kind, Depth and ChildIndex are final into the indexes. Nodes are linked in list
 // order, so each one is the latest of its depth when it is linked.
 void TSgfParser::link(ChessNode* node) {
     node->DepthParent = lookUpParent(node->Depth, node->Kind);
@@ -54,7 +54,7 @@ void TSgfParser::link(ChessNode* node) {
     } else {
         latestByOddDepth_[node->Depth] = node;
     }
-    childIndexStale_ = true;
+    byDepthAndIndex_[depthAndIndexKey(node->Depth, node->ChildIndex)].push_back(node);
 }
 
 bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
@@ -188,16 +188,8 @@ ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
     return parent;
 }
 
-void TSgfParser::buildChildIndex() {
-    byDepthAndIndex_.clear();
-    for (ChessNode* node = Root; node; node = node->Next)
-        byDepthAndIndex_[depthAndIndexKey(node->Depth, node->ChildIndex)].push_back(node);
-    childIndexStale_ = false;
-}
-
-ChessNode* TSgfParser::FindChild(int32_t ordinal) {
+ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
     if (!Current) return nullptr;
-    if (childIndexStale_) buildChildIndex();
     auto found = byDepthAndIndex_.find(depthAndIndexKey(wrapAdd(Current->Depth, 1), ordinal));
     if (found == byDepthAndIndex_.end()) return nullptr;
     const std::vector<ChessNode*>& candidates = found->second;
@@ -217,7 +209,6 @@ void TSgfParser::Clear() {
     latestByDepth_.clear();
     latestByOddDepth_.clear();
     byDepthAndIndex_.clear();
-    childIndexStale_ = true;
 }
 
 } // namespace malvoren

@@ -71,7 +71,7 @@ class TSgfParser {
 
     // The first node after Current in list order whose ChildIndex is `ordinal` and whose Depth
     // is one more than Current's. Does not move Current.
-    ChessNode* FindChild(int32_t ordinal);
+    ChessNode* FindChild(int32_t ordinal) const;
 
     // Releases every node. Info is kept.
     void Clear();
@@ -89,7 +89,6 @@ class TSgfParser {
     ChessNode* latestAt(int32_t depth) const;
     ChessNode* lookUpParent(int32_t depth, int32_t kind) const;
     void link(ChessNode* node);
-    void buildChildIndex();
 
     // Nodes live in fixed-size blocks so that their addresses never change.
     static constexpr size_t kBlockSize = 1024;
@@ -104,10 +103,8 @@ class TSgfParser {
     std::vector<ChessNode*> latestByDepth_;
     std::unordered_map<int32_t, ChessNode*> latestByOddDepth_;
 
-    // For FindChild: nodes by (Depth, ChildIndex), in list order. Built on first use after a
-    // change of the list.
+    // For FindChild: the nodes of each (Depth, ChildIndex), in list order.
     std::unordered_map<uint64_t, std::vector<ChessNode*>> byDepthAndIndex_;
-    bool childIndexStale_ = true;
 };
 
 } // namespace malvoren
