@@ -73,16 +73,12 @@ void dumpTree(const TSgfParser& tree, std::ostream& out) {
         out << "info\t" << name << '\t' << narrowField(withoutTrailingControl(*value)) << '\n';
     out << "count\t" << tree.Count << '\n';
 
-    Cp936Decoder decoder;
-    auto narrow = [&decoder](std::string_view text) {
-        return escaped(utf16ToUtf8(decoder.toUtf16(text)));
-    };
     int64_t index = 0;
     for (const ChessNode* node = tree.Root; node; node = node->Next, ++index) {
         out << "node\t" << index << '\t' << node->X << '\t' << node->Y << '\t' << node->Kind << '\t'
             << node->Depth << '\t' << node->ChildIndex << '\t' << node->ChildCount << '\t'
-            << narrow(node->Children) << '\t' << narrow(node->Labels) << '\t'
-            << narrow(node->BlackStones) << '\t' << narrow(node->WhiteStones) << '\t'
+            << narrowField(node->Children) << '\t' << narrowField(node->Labels) << '\t'
+            << narrowField(node->BlackStones) << '\t' << narrowField(node->WhiteStones) << '\t'
             << escaped(utf16ToUtf8(node->Comment)) << '\n';
     }
 }

@@ -1,9 +1,7 @@
 #include "CodePage.h"
 
-#include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
-#include <vector>
 
 namespace malvoren {
 
@@ -11,18 +9,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
-
-void appendCodePoint(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : static_cast<char16_t>(cp);
-    } else if (cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += kReplacement;
-    }
-}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -42,61 +28,134 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool isAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+// Every character of code page 936, as glibc's iconv decodes it, in two tables made once per
+// process: one for the bytes 0x80..0xFF standing alone, one for each lead byte 0x81..0xFE with
+// each following byte. Decoding from the tables gives exactly what iconv gives, without the cost
+// of an iconv call for every comment of the library. 0 marks "no character".
+class Cp936Table {
+  public:
+    Cp936Table() {
+        iconv_t cd = iconv_open("WCHAR_T", "CP936");
+        if (cd == kInvalid)
+            throw std::runtime_error("This system's iconv cannot decode code page 936 (GBK).");
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char in[1] = {char(byte)};
+            single_[byte - 0x80] = decodeOne(cd, in, 1);
+        }
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead)
+            fillLeadRow(cd, lead);
+        iconv_close(cd);
+    }
+
+    // The character of the byte sequence starting at text[i] and the number of bytes it takes;
+    // 0 bytes when none starts there.
+    char16_t at(std::string_view text, size_t i, size_t& length) const {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            length = 1;
+            return byte;
+        }
+        if (char16_t unit = single_[byte - 0x80]) {
+            length = 1;
+            return unit;
+        }
+        if (byte >= kFirstLead && byte <= kLastLead && i + 1 < text.size()) {
+            const auto trail = static_cast<unsigned char>(text[i + 1]);
+            if (char16_t unit = pair_[(byte - kFirstLead) * 256 + trail]) {
+                length = 2;
+                return unit;
+            }
+        }
+        length = 0;
+        return kReplacement;
+    }
+
+  private:
+    static constexpr int kFirstLead = 0x81;
+    static constexpr int kLastLead = 0xFE;
+
+    // The one character that exactly these bytes decode to, or 0.
+    static char16_t decodeOne(iconv_t cd, const char* bytes, size_t size) {
+        wchar_t out[4];
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = size;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const size_t produced = (sizeof out - outLeft) / sizeof(wchar_t);
+        if (result == static_cast<size_t>(-1) || inLeft != 0 || produced != 1) return 0;
+        return usable(static_cast<char32_t>(out[0]));
+    }
+
+    // Decodes every pair of one lead byte with one iconv call per run of valid pairs. The pairs
+    // stand back to back, so an error always stops at the start of a pair, which is marked as
+    // no character and stepped over.
+    void fillLeadRow(iconv_t cd, int lead) {
+        char pairs[2 * 256];
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            pairs[2 * trail] = char(lead);
+            pairs[2 * trail + 1] = char(trail);
+        }
+        char16_t* row = &pair_[(lead - kFirstLead) * 256];
+        wchar_t out[256];
+        size_t next = 0; // the pair iconv goes on with
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        while (next < 256) {
+            char* in = pairs + 2 * next;
+            size_t inLeft = 2 * (256 - next);
+            char* outPtr = reinterpret_cast<char*>(out);
+            size_t outLeft = sizeof out;
+            const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+            const size_t consumed = size_t(in - (pairs + 2 * next));
+            const size_t produced = (sizeof out - outLeft) / sizeof(wchar_t);
+            if (consumed % 2 != 0 || produced != consumed / 2) {
+                // Not one character per pair: decode this row pair by pair instead.
+                for (int trail = 0; trail <= 0xFF; ++trail)
+                    row[trail] = decodeOne(cd, pairs + 2 * trail, 2);
+                return;
+            }
+            for (size_t k = 0; k < produced; ++k)
+                row[next + k] = usable(static_cast<char32_t>(out[k]));
+            next += produced;
+            if (result != static_cast<size_t>(-1)) break;
+            row[next++] = 0;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+    static char16_t usable(char32_t cp) {
+        return cp >= 0x80 && cp < 0x10000 && !(cp >= 0xD800 && cp <= 0xDFFF) ? char16_t(cp) : 0;
+    }
+
+    char16_t single_[0x80] = {};
+    char16_t pair_[(kLastLead - kFirstLead + 1) * 256] = {};
+};
+
+const Cp936Table& cp936Table() {
+    static const Cp936Table table;
+    return table;
 }
 
 } // namespace
 
-Cp936Decoder::Cp936Decoder() : converter_(iconv_open("WCHAR_T", "CP936")) {
-    if (converter_ == kInvalid)
-        throw std::runtime_error("This system's iconv cannot decode code page 936 (GBK).");
-}
-
-Cp936Decoder::~Cp936Decoder() {
-    iconv_close(static_cast<iconv_t>(converter_));
-}
-
-std::u16string Cp936Decoder::toUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    if (isAscii(text)) {
-        out.assign(text.begin(), text.end());
-        return out;
-    }
-
-    // Each input byte yields at most one character, so the output buffer never runs short.
-    std::vector<wchar_t> wide(text.size());
-    auto cd = static_cast<iconv_t>(converter_);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    while (inLeft > 0) {
-        char* outPtr = reinterpret_cast<char*>(wide.data());
-        size_t outLeft = wide.size() * sizeof(wchar_t);
-        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        const int error = errno;
-        const size_t produced = wide.size() - outLeft / sizeof(wchar_t);
-        for (size_t i = 0; i < produced; ++i)
-            appendCodePoint(out, static_cast<char32_t>(wide[i]));
-        if (result != static_cast<size_t>(-1)) break;
-        if (error == E2BIG) continue;
-        // EILSEQ or EINVAL: the byte at `in` starts no character (or a truncated one).
-        // Mark it and go on with the next byte.
-        out += kReplacement;
-        ++in;
-        --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
-}
-
 std::u16string cp936ToUtf16(std::string_view text) {
-    Cp936Decoder decoder;
-    return decoder.toUtf16(text);
+    std::u16string out(text.size(), u'\0');
+    char16_t* next = out.data();
+    size_t i = 0;
+    // Plain ASCII needs no table.
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        *next++ = static_cast<unsigned char>(text[i++]);
+    if (i < text.size()) {
+        const Cp936Table& table = cp936Table();
+        while (i < text.size()) {
+            size_t length = 0;
+            *next++ = table.at(text, i, length);
+            i += length ? length : 1;
+        }
+    }
+    out.resize(size_t(next - out.data()));
+    return out;
 }
 
 std::string cp936ToUtf8(std::string_view text) {

@@ -28,22 +28,26 @@ std::string_view trimControl(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+void appendPointItem(std::string& text, int32_t x, int32_t y) {
+    char item[24]; // "-2147483648,-2147483648"
+    char* end = std::to_chars(item, item + 11, x).ptr;
+    *end = ',';
+    end = std::to_chars(end + 1, item + sizeof item, y).ptr;
+    text.append(item, end);
+}
+
 std::string pointItem(int32_t x, int32_t y) {
-    char digits[12]; // "-2147483648"
     std::string item;
-    item.append(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
-    item += ',';
-    item.append(digits, std::to_chars(digits, digits + sizeof digits, y).ptr);
+    appendPointItem(item, x, y);
     return item;
 }
 
 void appendPoint(std::string& list, int32_t x, int32_t y) {
-    if (trimControl(list).empty()) {
-        list = pointItem(x, y);
-    } else {
+    if (trimControl(list).empty())
+        list.clear();
+    else
         list += '|';
-        list += pointItem(x, y);
-    }
+    appendPointItem(list, x, y);
 }
 
 void setchilds(std::vector<std::string>& list, std::string_view text) {

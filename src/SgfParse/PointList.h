@@ -13,6 +13,9 @@ std::string_view trimControl(std::string_view text);
 // The item "x,y" of a point list text ("19,19" is a pass).
 std::string pointItem(int32_t x, int32_t y);
 
+// Appends "x,y" to text as it is, without a separator.
+void appendPointItem(std::string& text, int32_t x, int32_t y);
+
 // Adds the item x,y to a point list text: an empty (or blank) text becomes the item,
 // any other text gets "|" and the item appended.
 void appendPoint(std::string& list, int32_t x, int32_t y);

@@ -11,6 +11,10 @@ namespace {
 uint64_t depthAndIndexKey(int32_t depth, int32_t childIndex) {
     return (uint64_t(uint32_t(depth)) << 32) | uint32_t(childIndex);
 }
+
+bool isDense(int32_t depth, int32_t childIndex, int32_t depths, int32_t indexes) {
+    return depth >= 0 && depth < depths && childIndex >= -1 && childIndex < indexes - 1;
+}
 } // namespace
 
 TSgfParser::TSgfParser() = default;
@@ -42,8 +46,8 @@ ChessNode* TSgfParser::lookUpParent(int32_t depth, int32_t kind) const {
     return above->Order > level->Order ? above : level;
 }
 
-// Enters a node whose Kind, Depth and ChildIndex are final into the indexes. Nodes are linked in list
-// order, so each one is the latest of its depth when it is linked.
+// Enters a node whose Kind, Depth and ChildIndex are final into the indexes. Nodes are linked in
+// list order, so each one is the latest of its depth when it is linked.
 void TSgfParser::link(ChessNode* node) {
     node->DepthParent = lookUpParent(node->Depth, node->Kind);
     node->Order = nextOrder_++;
@@ -54,7 +58,7 @@ void TSgfParser::link(ChessNode* node) {
     } else {
         latestByOddDepth_[node->Depth] = node;
     }
-    byDepthAndIndex_[depthAndIndexKey(node->Depth, node->ChildIndex)].push_back(node);
+    addNodeAt(node->Depth, node->ChildIndex).push_back(node);
 }
 
 bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
@@ -133,12 +137,11 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
 
     // 9. Register with the parent.
     parent->ChildCount = wrapAdd(parent->ChildCount, 1);
-    if (parent->ChildCount == 1) {
-        parent->Children = pointItem(node->X, node->Y);
-    } else {
+    if (parent->ChildCount == 1)
+        parent->Children.clear();
+    else
         parent->Children += '|';
-        parent->Children += pointItem(node->X, node->Y);
-    }
+    appendPointItem(parent->Children, node->X, node->Y);
     node->ChildIndex = parent->ChildCount;
     link(node);
     return false;
@@ -188,15 +191,35 @@ ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
     return parent;
 }
 
+const TSgfParser::NodeRun* TSgfParser::nodesAt(int32_t depth, int32_t childIndex) const {
+    if (isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes)) {
+        if (size_t(depth) >= byDepthAndIndex_.size()) return nullptr;
+        const std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
+        const size_t column = size_t(childIndex + 1);
+        return column < row.size() ? &row[column] : nullptr;
+    }
+    auto found = byOddDepthAndIndex_.find(depthAndIndexKey(depth, childIndex));
+    return found == byOddDepthAndIndex_.end() ? nullptr : &found->second;
+}
+
+TSgfParser::NodeRun& TSgfParser::addNodeAt(int32_t depth, int32_t childIndex) {
+    if (!isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes))
+        return byOddDepthAndIndex_[depthAndIndexKey(depth, childIndex)];
+    if (size_t(depth) >= byDepthAndIndex_.size()) byDepthAndIndex_.resize(size_t(depth) + 1);
+    std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
+    const size_t column = size_t(childIndex + 1);
+    if (column >= row.size()) row.resize(column + 1);
+    return row[column];
+}
+
 ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
     if (!Current) return nullptr;
-    auto found = byDepthAndIndex_.find(depthAndIndexKey(wrapAdd(Current->Depth, 1), ordinal));
-    if (found == byDepthAndIndex_.end()) return nullptr;
-    const std::vector<ChessNode*>& candidates = found->second;
+    const NodeRun* candidates = nodesAt(wrapAdd(Current->Depth, 1), ordinal);
+    if (!candidates) return nullptr;
     auto after =
-        std::upper_bound(candidates.begin(), candidates.end(), Current->Order,
+        std::upper_bound(candidates->begin(), candidates->end(), Current->Order,
                          [](int64_t order, const ChessNode* node) { return order < node->Order; });
-    return after == candidates.end() ? nullptr : *after;
+    return after == candidates->end() ? nullptr : *after;
 }
 
 void TSgfParser::Clear() {
@@ -209,6 +232,7 @@ void TSgfParser::Clear() {
     latestByDepth_.clear();
     latestByOddDepth_.clear();
     byDepthAndIndex_.clear();
+    byOddDepthAndIndex_.clear();
 }
 
 } // namespace malvoren

@@ -1,3 +1,4 @@
+// spec citations, test rules).
 #pragma once
 
 #include "ChessNode.h"
@@ -103,8 +104,14 @@ class TSgfParser {
     std::vector<ChessNode*> latestByDepth_;
     std::unordered_map<int32_t, ChessNode*> latestByOddDepth_;
 
-    // For FindChild: the nodes of each (Depth, ChildIndex), in list order.
-    std::unordered_map<uint64_t, std::vector<ChessNode*>> byDepthAndIndex_;
+    // For FindChild: the nodes of each (Depth, ChildIndex), in list order; dense for the usual
+    // values ([depth][childIndex + 1]), a map for the rest.
+    static constexpr int32_t kDenseChildIndexes = 512;
+    using NodeRun = std::vector<ChessNode*>;
+    const NodeRun* nodesAt(int32_t depth, int32_t childIndex) const;
+    NodeRun& addNodeAt(int32_t depth, int32_t childIndex);
+    std::vector<std::vector<NodeRun>> byDepthAndIndex_;
+    std::unordered_map<uint64_t, NodeRun> byOddDepthAndIndex_;
 };
 
 } // namespace malvoren

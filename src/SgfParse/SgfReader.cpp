@@ -47,27 +47,43 @@ enum State : int {
     WhiteStoneList = 22, // AW after another value
 };
 
-struct Identifier {
-    char first;
-    char second;
-    State state;
-};
-
-constexpr std::array<Identifier, 13> kTwoLetterIds = {{
-    {'L', 'B', Label},
-    {'P', 'B', PlayerBlack},
-    {'P', 'W', PlayerWhite},
-    {'P', 'C', Place},
-    {'R', 'E', Result},
-    {'D', 'T', Date},
-    {'E', 'V', Event},
-    {'G', 'N', GameName},
-    {'B', 'R', BlackRank},
-    {'W', 'R', WhiteRank},
-    {'G', 'C', GameComment},
-    {'M', 'A', Mark},
-    {'S', 'Q', Square},
-}};
+// The state a two-letter property starts, or None.
+constexpr int pair(int first, int second) {
+    return (first << 8) | second;
+}
+State twoLetterState(int first, int second) {
+    if (second == kNoChar) return None;
+    switch (pair(first, second)) {
+    case pair('L', 'B'):
+        return Label;
+    case pair('P', 'B'):
+        return PlayerBlack;
+    case pair('P', 'W'):
+        return PlayerWhite;
+    case pair('P', 'C'):
+        return Place;
+    case pair('R', 'E'):
+        return Result;
+    case pair('D', 'T'):
+        return Date;
+    case pair('E', 'V'):
+        return Event;
+    case pair('G', 'N'):
+        return GameName;
+    case pair('B', 'R'):
+        return BlackRank;
+    case pair('W', 'R'):
+        return WhiteRank;
+    case pair('G', 'C'):
+        return GameComment;
+    case pair('M', 'A'):
+        return Mark;
+    case pair('S', 'Q'):
+        return Square;
+    default:
+        return None;
+    }
+}
 
 // Reads a whole file; throws FileOpenError when it cannot be opened or read (a directory too).
 std::string readWholeFile(const std::string& fileName) {
@@ -96,6 +112,32 @@ std::string readWholeFile(const std::string& fileName) {
     return data;
 }
 
+// Finds line ends with memchr, remembering the next CR and the next LF so that a file
+// that uses only one of them is not searched to its end for the other on every line.
+class LineEnds {
+  public:
+    LineEnds(const unsigned char* bytes, size_t size)
+        : bytes_(bytes), size_(size), nextCr_(find('\r', 0)), nextLf_(find('\n', 0)) {}
+
+    // The position of the first CR or LF at or after `from`, or the size of the text.
+    size_t next(size_t from) {
+        if (nextCr_ < from) nextCr_ = find('\r', from);
+        if (nextLf_ < from) nextLf_ = find('\n', from);
+        return nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+    }
+
+  private:
+    size_t find(unsigned char c, size_t from) const {
+        const void* hit = std::memchr(bytes_ + from, c, size_ - from);
+        return hit ? size_t(static_cast<const unsigned char*>(hit) - bytes_) : size_;
+    }
+
+    const unsigned char* bytes_;
+    size_t size_;
+    size_t nextCr_;
+    size_t nextLf_;
+};
+
 class LibraryReader {
   public:
     explicit LibraryReader(TSgfParser& tree) : tree_(tree) {}
@@ -103,12 +145,11 @@ class LibraryReader {
     void read(std::string_view text) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         const size_t size = text.size();
+        LineEnds ends(bytes, size);
         size_t pos = 0;
         // Lines end at CR LF, LF or CR; a final line without an end still counts.
         while (pos < size) {
-            size_t end = pos;
-            while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
-                ++end;
+            const size_t end = ends.next(pos);
             readLine(bytes + pos, end - pos);
             if (collecting_) {
                 store('\r');
@@ -221,12 +262,9 @@ class LibraryReader {
                 state_ = black ? BlackStoneList : WhiteStoneList;
             skip_ = true;
         }
-        for (const Identifier& id : kTwoLetterIds) {
-            if (c == id.first && after == id.second) {
-                state_ = id.state;
-                skip_ = true;
-                break;
-            }
+        if (const State id = twoLetterState(c, after); id != None) {
+            state_ = id;
+            skip_ = true;
         }
         // A node whose first property is TR, N, L or LB, or C two moves deep or more, is how
         // the library writes a pass.
@@ -262,8 +300,8 @@ class LibraryReader {
         case BlackSetup:
         case WhiteSetup:
             decodePoint(moveX_, moveY_);
-            tree_.AddNode(moveX_, moveY_, state_, depth_, decoder_.toUtf16(comment_), labels_,
-                          marks_, squares_, triangles_, blackList_, whiteList_);
+            tree_.AddNode(moveX_, moveY_, state_, depth_, cp936ToUtf16(comment_), labels_, marks_,
+                          squares_, triangles_, blackList_, whiteList_);
             state_ = moreFollows ? state_ : None;
             break;
         case Label:
@@ -345,8 +383,8 @@ class LibraryReader {
     // A move or setup node waiting for the end of its library node is added now.
     void flushPendingMove() {
         if (pendingKind_ == Black || pendingKind_ == White) {
-            if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, decoder_.toUtf16(comment_),
-                              labels_, marks_, squares_, triangles_, blackList_, whiteList_))
+            if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, cp936ToUtf16(comment_), labels_,
+                              marks_, squares_, triangles_, blackList_, whiteList_))
                 depth_ = wrapAdd(depth_, 1);
         }
         pendingKind_ = 0;
@@ -406,7 +444,6 @@ class LibraryReader {
     }
 
     TSgfParser& tree_;
-    Cp936Decoder decoder_;
 
     bool inValue_ = false;
     bool inNode_ = false;
