@@ -47,28 +47,12 @@ class Cp936Table {
         iconv_close(cd);
     }
 
-    // The character of the byte sequence starting at text[i] and the number of bytes it takes;
-    // 0 bytes when none starts there.
-    char16_t at(std::string_view text, size_t i, size_t& length) const {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            length = 1;
-            return byte;
-        }
-        if (char16_t unit = single_[byte - 0x80]) {
-            length = 1;
-            return unit;
-        }
-        if (byte >= kFirstLead && byte <= kLastLead && i + 1 < text.size()) {
-            const auto trail = static_cast<unsigned char>(text[i + 1]);
-            if (char16_t unit = pair_[(byte - kFirstLead) * 256 + trail]) {
-                length = 2;
-                return unit;
-            }
-        }
-        length = 0;
-        return kReplacement;
+    // The character of the two bytes lead, trail, or 0.
+    char16_t pair(unsigned char lead, unsigned char trail) const {
+        return pair_[lead * 256 + trail];
     }
+    // The character of the byte 0x80..0xFF standing alone, or 0.
+    char16_t single(unsigned char byte) const { return single_[byte - 0x80]; }
 
   private:
     static constexpr int kFirstLead = 0x81;
@@ -90,20 +74,22 @@ class Cp936Table {
 
     // Decodes every pair of one lead byte with one iconv call per run of valid pairs. The pairs
     // stand back to back, so an error always stops at the start of a pair, which is marked as
-    // no character and stepped over.
+    // no character and stepped over. Bytes outside 0x40..0xFE never follow a lead byte.
     void fillLeadRow(iconv_t cd, int lead) {
-        char pairs[2 * 256];
-        for (int trail = 0; trail <= 0xFF; ++trail) {
-            pairs[2 * trail] = char(lead);
-            pairs[2 * trail + 1] = char(trail);
+        constexpr int kFirstTrail = 0x40;
+        constexpr size_t kTrails = 0xFE - kFirstTrail + 1;
+        char pairs[2 * kTrails];
+        for (size_t k = 0; k < kTrails; ++k) {
+            pairs[2 * k] = char(lead);
+            pairs[2 * k + 1] = char(kFirstTrail + int(k));
         }
-        char16_t* row = &pair_[(lead - kFirstLead) * 256];
-        wchar_t out[256];
+        char16_t* row = &pair_[lead * 256 + kFirstTrail];
+        wchar_t out[kTrails];
         size_t next = 0; // the pair iconv goes on with
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        while (next < 256) {
+        while (next < kTrails) {
             char* in = pairs + 2 * next;
-            size_t inLeft = 2 * (256 - next);
+            size_t inLeft = 2 * (kTrails - next);
             char* outPtr = reinterpret_cast<char*>(out);
             size_t outLeft = sizeof out;
             const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
@@ -111,8 +97,8 @@ class Cp936Table {
             const size_t produced = (sizeof out - outLeft) / sizeof(wchar_t);
             if (consumed % 2 != 0 || produced != consumed / 2) {
                 // Not one character per pair: decode this row pair by pair instead.
-                for (int trail = 0; trail <= 0xFF; ++trail)
-                    row[trail] = decodeOne(cd, pairs + 2 * trail, 2);
+                for (size_t k = 0; k < kTrails; ++k)
+                    row[k] = decodeOne(cd, pairs + 2 * k, 2);
                 return;
             }
             for (size_t k = 0; k < produced; ++k)
@@ -129,7 +115,7 @@ class Cp936Table {
     }
 
     char16_t single_[0x80] = {};
-    char16_t pair_[(kLastLead - kFirstLead + 1) * 256] = {};
+    char16_t pair_[256 * 256] = {}; // rows of the bytes that lead no pair stay 0
 };
 
 const Cp936Table& cp936Table() {
@@ -148,10 +134,26 @@ std::u16string cp936ToUtf16(std::string_view text) {
         *next++ = static_cast<unsigned char>(text[i++]);
     if (i < text.size()) {
         const Cp936Table& table = cp936Table();
-        while (i < text.size()) {
-            size_t length = 0;
-            *next++ = table.at(text, i, length);
-            i += length ? length : 1;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        while (i < size) {
+            const unsigned char byte = bytes[i];
+            if (byte < 0x80) {
+                *next++ = byte;
+                ++i;
+                continue;
+            }
+            if (i + 1 < size) {
+                if (const char16_t unit = table.pair(byte, bytes[i + 1])) {
+                    *next++ = unit;
+                    i += 2;
+                    continue;
+                }
+            }
+            // A byte that leads no pair here: a character alone, or no character at all.
+            const char16_t unit = table.single(byte);
+            *next++ = unit ? unit : kReplacement;
+            ++i;
         }
     }
     out.resize(size_t(next - out.data()));

@@ -20,14 +20,6 @@ bool isDense(int32_t depth, int32_t childIndex, int32_t depths, int32_t indexes)
 TSgfParser::TSgfParser() = default;
 TSgfParser::~TSgfParser() = default;
 
-ChessNode* TSgfParser::newNode() {
-    if (usedInLastBlock_ == kBlockSize) {
-        blocks_.push_back(std::make_unique<ChessNode[]>(kBlockSize));
-        usedInLastBlock_ = 0;
-    }
-    return &blocks_.back()[usedInLastBlock_++];
-}
-
 ChessNode* TSgfParser::latestAt(int32_t depth) const {
     if (depth >= 0 && depth < kDenseDepths)
         return size_t(depth) < latestByDepth_.size() ? latestByDepth_[size_t(depth)] : nullptr;
@@ -66,7 +58,7 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
                          std::string triangles, std::string blackStones, std::string whiteStones) {
     // 1. The first node of all brings the root with it.
     if (!Root) {
-        ChessNode* root = newNode();
+        ChessNode* root = nodes_.make();
         root->X = RootCoord;
         root->Y = RootCoord;
         root->Kind = NodeKind::Root;
@@ -77,7 +69,7 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
     }
 
     // 2. The new node.
-    ChessNode* node = newNode();
+    ChessNode* node = nodes_.make();
     node->X = x;
     node->Y = y;
     node->Kind = kind;
@@ -151,7 +143,7 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
 // the pass node's only child, one level deeper.
 void TSgfParser::InsertTenuki(ChessNode* parent) {
     ChessNode* node = tail_;
-    ChessNode* pass = newNode();
+    ChessNode* pass = nodes_.make();
     pass->X = PassCoord;
     pass->Y = PassCoord;
     pass->Kind = wrapSub(1, parent->Kind);
@@ -224,8 +216,7 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
 
 void TSgfParser::Clear() {
     if (!Root) return;
-    blocks_.clear();
-    usedInLastBlock_ = kBlockSize;
+    nodes_.clear();
     Root = Current = tail_ = nullptr;
     Count = 0;
     nextOrder_ = 0;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "ChessNode.h"
+#include "NodeArena.h"
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,16 +85,12 @@ class TSgfParser {
     void ParseText(std::string_view text);
 
   private:
-    ChessNode* newNode();
     void InsertTenuki(ChessNode* parent);
     ChessNode* latestAt(int32_t depth) const;
     ChessNode* lookUpParent(int32_t depth, int32_t kind) const;
     void link(ChessNode* node);
 
-    // Nodes live in fixed-size blocks so that their addresses never change.
-    static constexpr size_t kBlockSize = 1024;
-    std::vector<std::unique_ptr<ChessNode[]>> blocks_;
-    size_t usedInLastBlock_ = kBlockSize;
+    NodeArena nodes_;
     ChessNode* tail_ = nullptr;
     int64_t nextOrder_ = 0;
 

@@ -1,0 +1,34 @@
+#include "NodeArena.h"
+
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+namespace malvoren {
+
+NodeArena::~NodeArena() {
+    clear();
+}
+
+ChessNode* NodeArena::make() {
+    if (blocks_.empty() || blocks_.back().used == kNodesPerBlock) {
+        void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        if (!memory) throw std::bad_alloc();
+        // Only advice: where the system has no huge pages the block is used as it is.
+        ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+        blocks_.push_back({static_cast<ChessNode*>(memory), 0});
+    }
+    Block& block = blocks_.back();
+    return new (block.nodes + block.used++) ChessNode();
+}
+
+void NodeArena::clear() {
+    for (Block& block : blocks_) {
+        for (size_t i = 0; i < block.used; ++i)
+            block.nodes[i].~ChessNode();
+        std::free(block.nodes);
+    }
+    blocks_.clear();
+}
+
+} // namespace malvoren
