@@ -1,25 +1,153 @@
-// malvoren-tree: shows what the program reads from a joseki library file.
+// malvoren-tree: shows what the program reads from a joseki library file, and drives the
+// placement rules from a script.
 //
-//   malvoren-tree dump FILE    the whole tree, one line per node
-//   malvoren-tree stats FILE   the library's figures and its load time
+//   malvoren-tree dump FILE            the whole tree, one line per node
+//   malvoren-tree stats FILE           the library's figures and its load time
+//   malvoren-tree play [--numbers]     plays the moves read from standard input
 
+#include "Position.h"
 #include "SgfParser.h"
 #include "TreeReport.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: malvoren-tree dump FILE\n"
-                 "       malvoren-tree stats FILE\n";
+    std::cerr
+        << "usage: malvoren-tree dump FILE\n"
+           "       malvoren-tree stats FILE\n"
+           "       malvoren-tree play [--numbers] < MOVES\n"
+           "MOVES: one a line, \"row col\" (1..19, row 1 at the top) or \"pass\"; blank lines\n"
+           "and lines starting with # are skipped.\n";
     return 2;
+}
+
+struct ScriptMove {
+    bool pass = false;
+    int32_t row = 0;
+    int32_t col = 0;
+};
+
+std::string_view trimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A board line, 1..19, in decimal digits only.
+bool readBoardLine(std::string_view text, int32_t& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 1 &&
+           value <= malvoren::kBoardSize;
+}
+
+// "row col" or "pass" (blanks around them allowed).
+bool readMove(std::string_view line, ScriptMove& move) {
+    if (line == "pass") {
+        move = {true, 0, 0};
+        return true;
+    }
+    const size_t gap = line.find_first_of(" \t");
+    if (gap == std::string_view::npos) return false;
+    return readBoardLine(line.substr(0, gap), move.row) &&
+           readBoardLine(trimBlanks(line.substr(gap)), move.col);
+}
+
+std::string_view outcomeWord(malvoren::Outcome outcome) {
+    switch (outcome) {
+    case malvoren::Outcome::Accepted:
+        return "accepted";
+    case malvoren::Outcome::Ko:
+        return "ko";
+    case malvoren::Outcome::Suicide:
+        return "suicide";
+    case malvoren::Outcome::Occupied:
+        return "occupied";
+    case malvoren::Outcome::OffBoard:
+        return "offboard";
+    case malvoren::Outcome::Full:
+        return "full";
+    }
+    return "?";
+}
+
+// Plays a script from the empty position: stones on any empty point with the colours
+// alternating (as the study window does), passes as the browser makes them. The whole script is
+// read before anything is played, so a line that cannot be read gives no output but its message.
+int playScript(std::istream& in, std::ostream& out, bool withNumbers) {
+    std::vector<ScriptMove> moves;
+    std::string line;
+    for (int64_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        const std::string_view text = trimBlanks(line);
+        if (text.empty() || text.front() == '#') continue;
+        ScriptMove move;
+        if (!readMove(text, move)) {
+            std::cerr << "malvoren-tree play: line " << lineNumber << ": cannot read \"" << text
+                      << "\" (expected \"row col\" with both 1..19, or \"pass\")\n";
+            return 2;
+        }
+        moves.push_back(move);
+    }
+
+    const auto position = std::make_unique<malvoren::Position>();
+    for (const ScriptMove& move : moves) {
+        // Every click and every pass first brings the current slot up to date.
+        position->saveSnapshot();
+        if (move.pass) {
+            out << (position->pass() ? "passed" : "full") << '\n';
+            continue;
+        }
+        const malvoren::Placement placement = position->play(move.row, move.col);
+        out << outcomeWord(placement.outcome);
+        if (placement.outcome == malvoren::Outcome::Accepted) {
+            out << ' ';
+            if (placement.captures.empty()) out << '-';
+            for (size_t i = 0; i < placement.captures.size(); ++i)
+                out << (i == 0 ? "" : ",") << placement.captures[i];
+        }
+        out << '\n';
+    }
+
+    for (int32_t row = 1; row <= malvoren::kBoardSize; ++row) {
+        for (int32_t col = 1; col <= malvoren::kBoardSize; ++col) {
+            const uint8_t code = position->stones[row][col];
+            out << (code == malvoren::kBlack ? 'X' : code == malvoren::kWhite ? 'O' : '.');
+        }
+        out << '\n';
+    }
+    out << "side " << int{position->sideToMove} << '\n';
+    out << "counter " << position->moveCounter << '\n';
+    out << "ko " << (position->koPoint.empty() ? "-" : position->koPoint) << '\n';
+    if (withNumbers) {
+        for (int32_t row = 1; row <= malvoren::kBoardSize; ++row) {
+            for (int32_t col = 1; col <= malvoren::kBoardSize; ++col)
+                out << (col == 1 ? "" : " ") << position->moveNumbers[row][col];
+            out << '\n';
+        }
+    }
+    out.flush();
+    return out ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "play") {
+        if (argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--numbers")) return usage();
+        std::ios::sync_with_stdio(false);
+        return playScript(std::cin, std::cout, argc == 3);
+    }
     if (argc != 3) return usage();
     const std::string command = argv[1];
     const std::string fileName = argv[2];
@@ -42,5 +170,7 @@ int main(int argc, char** argv) {
     else
         malvoren::printStats(malvoren::collectStats(tree), loadTime.count(), std::cout);
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    // The operating system takes the tree back at once; releasing a large library node by node
+    // would only add to the run time.
+    std::_Exit(std::cout ? 0 : 1);
 }

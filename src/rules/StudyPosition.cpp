@@ -1,0 +1,39 @@
+#include "StudyPosition.h"
+
+namespace malvoren {
+
+StudyPosition::StudyPosition(const Position& browser) {
+    position.copyFrom(browser);
+    initial_.copyFrom(browser);
+    lastIndex = position.moveIndex;
+}
+
+Placement StudyPosition::play(int32_t row, int32_t col) {
+    Placement placement = position.play(row, col);
+    if (placement.outcome == Outcome::Accepted) {
+        lastIndex = position.moveIndex;
+        position.saveSnapshot();
+    }
+    return placement;
+}
+
+bool StudyPosition::previous() {
+    if (position.moveIndex <= 1) return false;
+    --position.moveIndex;
+    position.restoreSnapshot();
+    return true;
+}
+
+bool StudyPosition::next() {
+    if (position.moveIndex >= lastIndex) return false;
+    ++position.moveIndex;
+    position.restoreSnapshot();
+    return true;
+}
+
+void StudyPosition::restoreOriginal() {
+    position.copyFrom(initial_);
+    lastIndex = position.moveIndex;
+}
+
+} // namespace malvoren
