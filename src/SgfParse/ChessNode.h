@@ -41,14 +41,13 @@ class ChessNode {
     std::string BlackStones; // black setup stones put on the board when the node is shown
     std::string WhiteStones; // white setup stones, the same way
     int32_t ChildCount = 0;
+    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
+    // place in list order (it fills the room the alignment leaves here), and the node
+    // FindParent answers for it, fixed once the node is linked in.
+    int32_t Order = 0;
     ChessNode* Prev = nullptr; // list links; they do not own
     ChessNode* Next = nullptr;
-
-    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list:
-    // the node FindParent answers for this node (fixed once the node is linked in), and the
-    // node's place in list order.
     ChessNode* DepthParent = nullptr;
-    int64_t Order = 0;
 };
 
 } // namespace malvoren

@@ -210,7 +210,7 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
     if (!candidates) return nullptr;
     auto after =
         std::upper_bound(candidates->begin(), candidates->end(), Current->Order,
-                         [](int64_t order, const ChessNode* node) { return order < node->Order; });
+                         [](int32_t order, const ChessNode* node) { return order < node->Order; });
     return after == candidates->end() ? nullptr : *after;
 }
 

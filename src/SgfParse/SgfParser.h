@@ -92,7 +92,7 @@ class TSgfParser {
 
     NodeArena nodes_;
     ChessNode* tail_ = nullptr;
-    int64_t nextOrder_ = 0;
+    int32_t nextOrder_ = 0;
 
     // The latest linked node of each depth: a vector for the usual depths and a map for
     // whatever a malformed file produces.

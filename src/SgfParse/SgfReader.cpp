@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,8 +86,14 @@ State twoLetterState(int first, int second) {
     }
 }
 
+// The bytes of a whole file, read straight into one buffer that is not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
 // Reads a whole file; throws FileOpenError when it cannot be opened or read (a directory too).
-std::string readWholeFile(const std::string& fileName) {
+FileBytes readWholeFile(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FileOpenError(fileName);
     struct FdCloser {
@@ -97,19 +104,26 @@ std::string readWholeFile(const std::string& fileName) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
 
-    std::string data;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(size_t(info.st_size));
-    char chunk[1 << 16];
+    // A regular file's size is known: one byte more lets the read that meets its end fit.
+    size_t capacity =
+        S_ISREG(info.st_mode) && info.st_size > 0 ? size_t(info.st_size) + 1 : 1 << 16;
+    FileBytes file{std::make_unique_for_overwrite<char[]>(capacity), 0};
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (file.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), file.bytes.get(), file.size);
+            file.bytes = std::move(larger);
+        }
+        const ssize_t got = ::read(fd, file.bytes.get() + file.size, capacity - file.size);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
             throw FileOpenError(fileName);
         }
-        data.append(chunk, size_t(got));
+        file.size += size_t(got);
     }
-    return data;
+    return file;
 }
 
 // Finds line ends with memchr, remembering the next CR and the next LF so that a file
@@ -475,8 +489,8 @@ class LibraryReader {
 
 void TSgfParser::Parse(const std::string& fileName) {
     Clear();
-    const std::string text = readWholeFile(fileName);
-    ParseText(text);
+    const FileBytes file = readWholeFile(fileName);
+    ParseText(std::string_view(file.bytes.get(), file.size));
 }
 
 void TSgfParser::ParseText(std::string_view text) {
