@@ -1,4 +1,3 @@
-// spec citations, test rules).
 #pragma once
 
 #include "ChessNode.h"
