@@ -11,12 +11,14 @@ NodeArena::~NodeArena() {
 }
 
 ChessNode* NodeArena::make() {
-    if (blocks_.empty() || blocks_.back().used == kNodesPerBlock) {
-        void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+        const bool first = blocks_.empty();
+        const size_t bytes = first ? kFirstBlockBytes : kBlockBytes;
+        void* memory = std::aligned_alloc(first ? alignof(ChessNode) : kBlockBytes, bytes);
         if (!memory) throw std::bad_alloc();
         // Only advice: where the system has no huge pages the block is used as it is.
-        ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
-        blocks_.push_back({static_cast<ChessNode*>(memory), 0});
+        if (!first) ::madvise(memory, bytes, MADV_HUGEPAGE);
+        blocks_.push_back({static_cast<ChessNode*>(memory), bytes / sizeof(ChessNode), 0});
     }
     Block& block = blocks_.back();
     return new (block.nodes + block.used++) ChessNode();

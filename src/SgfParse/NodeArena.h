@@ -7,10 +7,10 @@
 
 namespace malvoren {
 
-// Storage for the nodes of one tree: nodes are made in large blocks, never move, and are all
-// released together. Blocks are 2 MiB and asked for as huge pages, because a large library holds
-// hundreds of megabytes of nodes and faulting them in 4 KiB at a time costs more than reading
-// the whole file.
+// Storage for the nodes of one tree: nodes are made in blocks, never move, and are all released
+// together. The first block is small, so a small library stays small; the others are 2 MiB and
+// asked for as huge pages, because a large library holds hundreds of megabytes of nodes and
+// faulting them in 4 KiB at a time costs more than reading the whole file.
 class NodeArena {
   public:
     NodeArena() = default;
@@ -27,10 +27,11 @@ class NodeArena {
   private:
     struct Block {
         ChessNode* nodes;
+        size_t capacity;
         size_t used;
     };
+    static constexpr size_t kFirstBlockBytes = size_t(64) << 10;
     static constexpr size_t kBlockBytes = size_t(2) << 20;
-    static constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(ChessNode);
 
     std::vector<Block> blocks_;
 };
