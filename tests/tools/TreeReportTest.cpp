@@ -15,27 +15,28 @@ std::string dumpOf(std::string_view library) {
     return out.str();
 }
 
-const char* const kEmptyInfo = "info\tEvent\t\n"
-                               "info\tGameName\t\n"
-                               "info\tPlayerBlack\t\n"
-                               "info\tBlackRank\t\n"
-                               "info\tPlayerWhite\t\n"
-                               "info\tWhiteRank\t\n"
-                               "info\tDate\t\n"
-                               "info\tPlace\t\n"
-                               "info\tResult\t\n"
-                               "info\tGameComment\t\n";
+// The info lines after Event, for a library that sets none of them but the root comment.
+const std::string kInfoAfterEvent = "info\tGameName\t\n"
+                                    "info\tPlayerBlack\t\n"
+                                    "info\tBlackRank\t\n"
+                                    "info\tPlayerWhite\t\n"
+                                    "info\tWhiteRank\t\n"
+                                    "info\tDate\t\n"
+                                    "info\tPlace\t\n"
+                                    "info\tResult\t\n"
+                                    "info\tGameComment\t\n";
 
 TEST(TreeDump, PrintsAVariationTreeNodeByNode) {
     EXPECT_EQ(dumpOf("(;GM[1]C[start](;B[pd];W[qf](;B[nc])(;B[qn]))(;B[dd]))"),
-              std::string(kEmptyInfo) + "info\tRootComment\tstart\n"
-                                        "count\t5\n"
-                                        "node\t0\t20\t20\t0\t0\t0\t2\t15,3|3,3\t\t\t\t\n"
-                                        "node\t1\t15\t3\t1\t1\t1\t1\t16,5\t\t\t\t\n"
-                                        "node\t2\t16\t5\t2\t2\t1\t2\t13,2|16,13\t\t\t\t\n"
-                                        "node\t3\t13\t2\t1\t3\t1\t0\t\t\t\t\t\n"
-                                        "node\t4\t16\t13\t1\t3\t2\t0\t\t\t\t\t\n"
-                                        "node\t5\t3\t3\t1\t1\t2\t0\t\t\t\t\t\n");
+              "info\tEvent\t\n" + kInfoAfterEvent +
+                  "info\tRootComment\tstart\n"
+                  "count\t5\n"
+                  "node\t0\t20\t20\t0\t0\t0\t2\t15,3|3,3\t\t\t\t\n"
+                  "node\t1\t15\t3\t1\t1\t1\t1\t16,5\t\t\t\t\n"
+                  "node\t2\t16\t5\t2\t2\t1\t2\t13,2|16,13\t\t\t\t\n"
+                  "node\t3\t13\t2\t1\t3\t1\t0\t\t\t\t\t\n"
+                  "node\t4\t16\t13\t1\t3\t2\t0\t\t\t\t\t\n"
+                  "node\t5\t3\t3\t1\t1\t2\t0\t\t\t\t\t\n");
 }
 
 TEST(TreeDump, EscapesDecodesAndShowsPassesAndSetupStones) {
@@ -43,25 +44,16 @@ TEST(TreeDump, EscapesDecodesAndShowsPassesAndSetupStones) {
     const std::string dump = dumpOf("(;GM[1]EV[Test \\ event]C[Root\r\nline]\r\n"
                                     "(;B[pd];B[dd]C[tab\there])"
                                     "(;AB[dd][pd];W[qf]LB[dd:A][pd:\xBC\xD7]))");
-    EXPECT_EQ(dump, "info\tEvent\tTest \\\\ event\n"
-                    "info\tGameName\t\n"
-                    "info\tPlayerBlack\t\n"
-                    "info\tBlackRank\t\n"
-                    "info\tPlayerWhite\t\n"
-                    "info\tWhiteRank\t\n"
-                    "info\tDate\t\n"
-                    "info\tPlace\t\n"
-                    "info\tResult\t\n"
-                    "info\tGameComment\t\n"
-                    "info\tRootComment\tRoot\\r\\nline\n"
-                    "count\t6\n"
-                    "node\t0\t20\t20\t0\t0\t0\t2\t15,3|16,5\t\t\t\t\n"
-                    "node\t1\t15\t3\t1\t1\t1\t1\t19,19\t\t\t\t\n"
-                    "node\t2\t19\t19\t0\t2\t1\t1\t3,3\t\t\t\t脱先\n"
-                    "node\t3\t3\t3\t1\t3\t1\t0\t\t\t\t\ttab\\there\n"
-                    "node\t4\t3\t3\t4\t0\t-1\t0\t\t\t\t\t\n"
-                    "node\t5\t15\t3\t4\t0\t-1\t0\t\t\t\t\t\n"
-                    "node\t6\t16\t5\t2\t1\t2\t0\t\tdd:A|pd:甲\t15,3|3,3\t\t\n");
+    EXPECT_EQ(dump, "info\tEvent\tTest \\\\ event\n" + kInfoAfterEvent +
+                        "info\tRootComment\tRoot\\r\\nline\n"
+                        "count\t6\n"
+                        "node\t0\t20\t20\t0\t0\t0\t2\t15,3|16,5\t\t\t\t\n"
+                        "node\t1\t15\t3\t1\t1\t1\t1\t19,19\t\t\t\t\n"
+                        "node\t2\t19\t19\t0\t2\t1\t1\t3,3\t\t\t\t脱先\n"
+                        "node\t3\t3\t3\t1\t3\t1\t0\t\t\t\t\ttab\\there\n"
+                        "node\t4\t3\t3\t4\t0\t-1\t0\t\t\t\t\t\n"
+                        "node\t5\t15\t3\t4\t0\t-1\t0\t\t\t\t\t\n"
+                        "node\t6\t16\t5\t2\t1\t2\t0\t\tdd:A|pd:甲\t15,3|3,3\t\t\n");
 }
 
 TEST(TreeDump, InfoValuesLoseTheirFillerAndUndecodableBytesShowAsReplacement) {
