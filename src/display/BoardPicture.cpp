@@ -1,0 +1,257 @@
+#include "BoardPicture.h"
+
+#include "CodePage.h"
+#include "PointList.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QRect>
+#include <QStaticText>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace malvoren {
+namespace {
+
+constexpr int kGridEnd = kLinePitch * kBoardSize; // 475: the last line's coordinate
+constexpr int kStoneSize = 25;
+constexpr int kStatusSize = 18;
+constexpr int kPatchSize = 14;
+constexpr int kGroundSize = 480;
+
+// Text sizes in pixels: 9 and 12 points at 96 dots per inch.
+constexpr int kSmallText = 12;
+constexpr int kLetterText = 16;
+
+const QColor kLetterColour(0, 128, 0);
+const QColor kRimColour(64, 64, 64);
+
+// An image of `size` logical pixels at `ratio`, filled with `fill`.
+QImage blankImage(int size, qreal ratio, QImage::Format format, QColor fill) {
+    const int pixels = std::max(1, static_cast<int>(std::ceil(size * ratio)));
+    QImage image(pixels, pixels, format);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+// A disc filling a square of `size` logical pixels, its edge smoothed through the alpha channel.
+// A white disc gets a thin dark rim.
+QImage disc(int size, qreal ratio, bool white) {
+    QImage image = blankImage(size, ratio, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (white) {
+        painter.setPen(QPen(kRimColour, 1.0));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRectF(0, 0, size, size));
+    }
+    return image;
+}
+
+QFont textFont(int pixelSize) {
+    QFont font;
+    font.setStyleHint(QFont::SansSerif);
+    font.setStyle(QFont::StyleNormal);
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Draws text with the top-left corner of its character cell at (x, y).
+void drawCellText(QPainter& painter, int x, int y, const QString& text) {
+    painter.drawText(QPointF(x, y + painter.fontMetrics().ascent()), text);
+}
+
+// The first character of a label's text, decoded from code page 936; empty when there is none.
+QString firstCharacter(std::string_view text) {
+    const std::u16string wide = cp936ToUtf16(text.substr(0, 4));
+    if (wide.empty()) return {};
+    const bool pair =
+        wide.size() > 1 && QChar::isHighSurrogate(wide[0]) && QChar::isLowSurrogate(wide[1]);
+    return QString::fromUtf16(wide.data(), pair ? 2 : 1);
+}
+
+bool isPointLetter(char c) {
+    return c >= 'a' && c < 'a' + kBoardSize;
+}
+
+void drawGround(QPainter& painter, const BoardPictures& pictures) {
+    painter.fillRect(QRect(0, 0, kBoardPixels, kBoardPixels), QBrush(pictures.board()));
+
+    // One-pixel lines covering 25..474 along their length, so the corner pixel (475, 475)
+    // keeps the ground colour.
+    for (int n = 1; n <= kBoardSize; ++n) {
+        const int at = kLinePitch * n;
+        painter.fillRect(QRect(kLinePitch, at, kGridEnd - kLinePitch, 1), Qt::black);
+        painter.fillRect(QRect(at, kLinePitch, 1, kGridEnd - kLinePitch), Qt::black);
+    }
+
+    // Star points: dots five pixels across on the crossings of lines 4, 10 and 16. At one device
+    // pixel per pixel the dot is the 5 x 5 square without its corners, as a rasterised circle of
+    // that size is; denser screens get a smooth circle of the same size.
+    const bool dense = pictures.devicePixelRatio() != 1.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.setRenderHint(QPainter::Antialiasing, dense);
+    for (const int y : {100, 250, 400}) {
+        for (const int x : {100, 250, 400}) {
+            if (dense) {
+                painter.drawEllipse(QRectF(x - 2, y - 2, 5, 5));
+            } else {
+                painter.fillRect(QRect(x - 1, y - 2, 3, 5), Qt::black);
+                painter.fillRect(QRect(x - 2, y - 1, 5, 3), Qt::black);
+            }
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void drawCoordinates(QPainter& painter) {
+    static const QString columns = QStringLiteral("ABCDEFGHIJKLMNOPQRS");
+    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    for (int k = 1; k <= kBoardSize; ++k) {
+        drawCellText(painter, kLinePitch * k - 3, 488, columns.mid(k - 1, 1));
+    }
+    for (int n = 1; n <= kBoardSize; ++n) {
+        const QString number = QString::number(n);
+        drawCellText(painter, 495 - halfEven(5 * static_cast<int>(number.size())),
+                     kLinePitch * n - 7, number);
+    }
+}
+
+void drawStones(QPainter& painter, const BoardContent& content, const BoardPictures& pictures) {
+    for (int i = 1; i <= kBoardSize; ++i) {
+        for (int j = 1; j <= kBoardSize; ++j) {
+            const uint8_t code = content.stones[i][j];
+            if (code != kBlack && code != kWhite) continue;
+            const int x = kLinePitch * j;
+            const int y = kLinePitch * i;
+            painter.drawImage(QPoint(x - 12, y - 12),
+                              code == kBlack ? pictures.blackStone() : pictures.whiteStone());
+
+            const int32_t number = content.moveNumbers[i][j];
+            if (!content.showNumbers || number <= 0) continue;
+            if (number == content.moveCounter - 1) {
+                painter.setPen(Qt::red);
+            } else {
+                painter.setPen(code == kBlack ? Qt::white : Qt::black);
+            }
+            if (number < kLaidOutNumbers) {
+                const QStaticText& text = pictures.moveNumber(number);
+                const int digits = static_cast<int>(text.text().size());
+                painter.drawStaticText(QPoint(x - halfEven(5 * digits) - 1, y - 7), text);
+            } else {
+                const QString text = QString::number(number);
+                drawCellText(painter, x - halfEven(5 * static_cast<int>(text.size())) - 1, y - 7,
+                             text);
+            }
+        }
+    }
+}
+
+// The branch letters: A for the first child, B for the second, and so on. A pass item, or an
+// item that names no board point, draws nothing but still takes its letter.
+void drawBranchLetters(QPainter& painter, const BoardContent& content,
+                       const BoardPictures& pictures) {
+    painter.setPen(kLetterColour);
+    painter.setFont(textFont(kLetterText));
+    for (size_t k = 0; k < content.childMoves.size(); ++k) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!parsePointItem(content.childMoves[k], x, y)) continue;
+        if (x < 0 || y < 0 || x >= kBoardSize || y >= kBoardSize) continue;
+        if (k > 0xD7FF - u'A') continue; // past the last letter a single code unit can hold
+        const int px = kLinePitch * (x + 1);
+        const int py = kLinePitch * (y + 1);
+        painter.drawImage(QPoint(px - 6, py - 6), pictures.pic_a());
+        drawCellText(painter, px - 5, py - 9, QString(QChar(char16_t(u'A' + k))));
+    }
+}
+
+// The node's labels, each shown by the first character of its text on a patch. A label gives
+// way to a branch letter on its point and to any stone that was played there.
+void drawLabels(QPainter& painter, const BoardContent& content, const BoardPictures& pictures) {
+    if (trimControl(content.labels).empty()) return;
+    painter.setPen(Qt::black);
+    std::vector<std::string> items;
+    setchilds(items, content.labels);
+    for (const std::string& item : items) {
+        if (item.size() < 4 || !isPointLetter(item[0]) || !isPointLetter(item[1])) continue;
+        const int col = item[0] - 'a';
+        const int row = item[1] - 'a';
+        const std::string point = pointItem(col, row);
+        if (std::find(content.childMoves.begin(), content.childMoves.end(), point) !=
+            content.childMoves.end()) {
+            continue;
+        }
+        if (content.moveNumbers[row + 1][col + 1] != -1) continue;
+        const QString text = firstCharacter(std::string_view(item).substr(3));
+        if (text.isEmpty()) continue;
+        const int px = kLinePitch * (col + 1);
+        const int py = kLinePitch * (row + 1);
+        painter.drawImage(QPoint(px - 8, py - 8), pictures.pic_a());
+        drawCellText(painter, px - 5, py - 9, text);
+    }
+}
+
+} // namespace
+
+BoardPictures::BoardPictures(qreal devicePixelRatio)
+    : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0),
+      board_(blankImage(kGroundSize, ratio_, QImage::Format_RGB32, QColor(kGroundColour))),
+      pic_a_(blankImage(kPatchSize, ratio_, QImage::Format_RGB32, QColor(kGroundColour))),
+      black_(disc(kStoneSize, ratio_, false)), white_(disc(kStoneSize, ratio_, true)),
+      status_b_(disc(kStatusSize, ratio_, false)), status_w_(disc(kStatusSize, ratio_, true)) {}
+
+const QStaticText& BoardPictures::moveNumber(int32_t number) const {
+    number = std::clamp(number, 0, kLaidOutNumbers - 1);
+    if (number >= static_cast<int32_t>(numbers_.size())) numbers_.resize(number + 1);
+    QStaticText& text = numbers_[number];
+    if (text.text().isEmpty()) {
+        text.setText(QString::number(number));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), textFont(kSmallText));
+    }
+    return text;
+}
+
+QImage composeBoard(const BoardContent& content, const BoardPictures& pictures) {
+    QImage image = blankImage(kBoardPixels, pictures.devicePixelRatio(), QImage::Format_RGB32,
+                              QColor(kGroundColour));
+    QPainter painter(&image);
+    drawGround(painter, pictures);
+    painter.setFont(textFont(kSmallText));
+    drawCoordinates(painter);
+    drawStones(painter, content, pictures);
+    if (!content.childMoves.empty()) drawBranchLetters(painter, content, pictures);
+    drawLabels(painter, content, pictures);
+    return image;
+}
+
+void paintSideToMove(QPainter& painter, const QRect& rect, uint8_t sideToMove,
+                     const BoardPictures& pictures) {
+    if (sideToMove != kBlack && sideToMove != kWhite) return;
+    painter.drawImage(QPoint(rect.left() + 1, rect.top() + 1),
+                      sideToMove == kBlack ? pictures.status_b() : pictures.status_w());
+}
+
+std::optional<BoardPoint> pointFromPixel(int x, int y) {
+    // R(v / 25) for whole pixels: every intersection owns the pixels within 12 of its line.
+    constexpr int first = kLinePitch - 12;
+    constexpr int last = kLinePitch * kBoardSize + 12;
+    if (x < first || x > last || y < first || y > last) return std::nullopt;
+    return BoardPoint{(y + 12) / kLinePitch, (x + 12) / kLinePitch};
+}
+
+} // namespace malvoren
