@@ -3,17 +3,22 @@
 //
 //   malvoren-tree dump FILE            the whole tree, one line per node
 //   malvoren-tree stats FILE           the library's figures and its load time
+//   malvoren-tree check FILE           walks the library as the browser does, reports faults
 //   malvoren-tree play [--numbers]     plays the moves read from standard input
 
+#include "LibraryCheck.h"
 #include "Position.h"
 #include "SgfParser.h"
 #include "TreeReport.h"
 
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +30,18 @@ int usage() {
     std::cerr
         << "usage: malvoren-tree dump FILE\n"
            "       malvoren-tree stats FILE\n"
+           "       malvoren-tree check FILE\n"
            "       malvoren-tree play [--numbers] < MOVES\n"
            "MOVES: one a line, \"row col\" (1..19, row 1 at the top) or \"pass\"; blank lines\n"
-           "and lines starting with # are skipped.\n";
+           "and lines starting with # are skipped.\n"
+           "check: plays every branch from the root as the browser does and prints one line per\n"
+           "fault, \"KIND: WHERE: what\", KIND one of empty, branch, pass, history, setup,\n"
+           "comment, unreachable. WHERE is the line of moves from the root in SGF letters\n"
+           "(\"pd nc qf\"; aa is the top left corner, tt a pass; \"root\" for the root), or "
+           "\"#I\"\n"
+           "for a node no walk shows, I being its place in the list as dump numbers it. A clean\n"
+           "library prints \"ok: N nodes checked\". Exit status 0 clean, 1 faults found, 2 usage\n"
+           "or a file that cannot be read.\n";
     return 2;
 }
 
@@ -140,6 +154,31 @@ int playScript(std::istream& in, std::ostream& out, bool withNumbers) {
     return out ? 0 : 1;
 }
 
+// Reads a whole library file; false when it cannot be opened or read.
+bool readLibraryFile(const std::string& fileName, std::string& text) {
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error)) return false;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int checkFile(const std::string& fileName) {
+    std::string text;
+    if (!readLibraryFile(fileName, text)) {
+        std::cerr << "malvoren-tree check: cannot read " << fileName << '\n';
+        return 2;
+    }
+    const malvoren::LibraryCheck check = malvoren::checkLibrary(text);
+    for (const malvoren::Finding& finding : check.findings)
+        std::cout << finding.line() << '\n';
+    if (check.findings.empty()) std::cout << "ok: " << check.nodes << " nodes checked\n";
+    std::cout.flush();
+    if (!std::cout) return 2;
+    return check.findings.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +190,10 @@ int main(int argc, char** argv) {
     if (argc != 3) return usage();
     const std::string command = argv[1];
     const std::string fileName = argv[2];
+    if (command == "check") {
+        std::ios::sync_with_stdio(false);
+        return checkFile(fileName);
+    }
     if (command != "dump" && command != "stats") return usage();
 
     std::ios::sync_with_stdio(false);

@@ -1,0 +1,594 @@
+#include "LibraryCheck.h"
+
+#include "CodePage.h"
+#include "PointList.h"
+#include "Position.h"
+#include "SgfParser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iconv.h>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace malvoren {
+
+std::string_view findingWord(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::Empty:
+        return "empty";
+    case FindingKind::Branch:
+        return "branch";
+    case FindingKind::Pass:
+        return "pass";
+    case FindingKind::History:
+        return "history";
+    case FindingKind::Setup:
+        return "setup";
+    case FindingKind::Comment:
+        return "comment";
+    case FindingKind::Unreachable:
+        return "unreachable";
+    }
+    return "?";
+}
+
+std::string Finding::line() const {
+    std::string out(findingWord(kind));
+    out += ": ";
+    out += text;
+    return out;
+}
+
+namespace {
+
+constexpr std::string_view kPassItem = "19,19";
+constexpr int32_t kUnreached = -2;   // in cameFrom: the walk never showed the node
+constexpr int32_t kFromNowhere = -1; // in cameFrom: the root
+constexpr size_t kNoClose = std::string_view::npos;
+
+bool isBoardPoint(int32_t x, int32_t y) {
+    return x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize;
+}
+
+// SGF letters for a board point and for the pass point, the quoted item otherwise.
+std::string pointText(int32_t x, int32_t y) {
+    if (isBoardPoint(x, y) || (x == PassCoord && y == PassCoord))
+        return {char('a' + x), char('a' + y)};
+    return '"' + pointItem(x, y) + '"';
+}
+
+// A child item as the browser can click it: one it forms itself from a board point.
+bool clickablePoint(std::string_view item, int32_t& x, int32_t& y) {
+    return parsePointItem(item, x, y) && isBoardPoint(x, y) && pointItem(x, y) == item;
+}
+
+// A node the reader made from a setup stone ("AB" or "AW" first in a library node). Nearly all
+// of them are nobody's child; one that found no parent at all gets ChildIndex 1 like any node
+// without a parent, and only its kind tells it apart then.
+bool isSetupNode(const TSgfParser& tree, const ChessNode& node) {
+    if (node.ChildIndex == SetupChildIndex) return true;
+    return (node.Kind == NodeKind::BlackSetup || node.Kind == NodeKind::WhiteSetup) &&
+           tree.FindParent(&node) == nullptr;
+}
+
+std::string countOf(size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+// The characters of GB2312 as the reader decodes them. The reader decodes comments with code page
+// 936 (GBK), which extends GB2312 and gives every byte sequence it knows a character of its own,
+// so a decoded character is GB2312 text exactly when the bytes it came from are a GB2312 code. The
+// table holds what code page 936 makes of every code that GB2312 (EUC-CN) knows; it is not
+// taken from a GB2312 decoder, since the two differ on a few marks (A1AA is U+2014 in code page
+// 936, U+2015 in GB2312). Bytes that code page 936 cannot decode come out as U+FFFD, which no code
+// of the page stands for, so U+FFFD in a comment always means bytes that did not decode.
+class Gb2312Characters {
+  public:
+    Gb2312Characters() : known_(0x10000, false) {
+        iconv_t cd = iconv_open("UTF-8", "GB2312");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("This system's iconv cannot decode GB2312.");
+        for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+            for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+                const char code[2] = {char(lead), char(trail)};
+                if (!isCode(cd, code)) continue;
+                const std::u16string decoded = cp936ToUtf16(std::string_view(code, 2));
+                if (decoded.size() == 1) known_[decoded.front()] = true;
+            }
+        }
+        iconv_close(cd);
+    }
+
+    bool contains(char16_t c) const { return c < 0x80 || known_[c]; }
+
+  private:
+    static bool isCode(iconv_t cd, const char (&code)[2]) {
+        char* in = const_cast<char*>(code);
+        size_t inLeft = 2;
+        char out[8];
+        char* outPtr = out;
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    }
+
+    std::vector<bool> known_;
+};
+
+const Gb2312Characters& gb2312Characters() {
+    static const Gb2312Characters characters;
+    return characters;
+}
+
+// Where each setup stone's variation ends in the text: for every setup node the reader makes, in
+// the order it makes them, the offset of the ")" that closes the innermost variation around the
+// stone, or kNoClose. It follows the reader's own rules for what it needs: brackets open and
+// close values anywhere, "(", ")" and ";" count outside values only, lines end at CR LF, LF or CR,
+// and a setup node comes from each value of "AB" or "AW" written right after the ";" of a library
+// node, as long as each further value starts right after the "]" of the one before on its line.
+std::vector<size_t> setupVariationEnds(std::string_view text) {
+    std::vector<size_t> ends;
+    std::vector<std::vector<size_t>> waiting; // by the number of open "(": stones in there
+    size_t level = 0;
+    bool inValue = false;
+    bool inNode = false;
+    bool inSetup = false;
+    size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        for (size_t j = lineStart; j < lineEnd; ++j) {
+            const char c = text[j];
+            if (c == '[')
+                inValue = true;
+            else if (c == ']')
+                inValue = false;
+            if (!inValue && c == '(') {
+                ++level;
+                continue;
+            }
+            if (!inValue && c == ')') {
+                if (level > 0) {
+                    if (level < waiting.size()) {
+                        for (size_t stone : waiting[level])
+                            ends[stone] = j;
+                        waiting[level].clear();
+                    }
+                    --level;
+                }
+                inNode = false;
+                inSetup = false;
+                continue;
+            }
+            if (!inValue && c == ';') {
+                inNode = true;
+                inSetup = j + 2 < lineEnd && text[j + 1] == 'A' &&
+                          (text[j + 2] == 'B' || text[j + 2] == 'W');
+                continue;
+            }
+            if (inNode && inSetup && c == ']') {
+                if (level > 0) {
+                    if (waiting.size() <= level) waiting.resize(level + 1);
+                    waiting[level].push_back(ends.size());
+                }
+                ends.push_back(kNoClose);
+                inSetup = j + 1 < lineEnd && text[j + 1] == '[';
+            }
+        }
+        if (lineEnd == text.size()) break;
+        lineStart = text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n'
+                        ? lineEnd + 2
+                        : lineEnd + 1;
+    }
+    return ends;
+}
+
+bool sameReading(const ChessNode& a, const ChessNode& b) {
+    return a.X == b.X && a.Y == b.Y && a.Kind == b.Kind && a.Depth == b.Depth &&
+           a.ChildIndex == b.ChildIndex && a.ChildCount == b.ChildCount &&
+           a.Children == b.Children && a.BlackStones == b.BlackStones &&
+           a.WhiteStones == b.WhiteStones && a.Comment == b.Comment && a.Labels == b.Labels;
+}
+
+// How many nodes (the root included) the reader has made once it has read the ")" at each of
+// `closes` (ascending offsets in `text`). `nodes` is the list the whole text reads to.
+//
+// The text is read once more with a mark after each of those ")": a variation of its own,
+// "(;B;B...;N[])", whose ";B" raise the reader's depth without making a node and whose N[] then
+// makes a pass node deeper than any node of the library. Such a node finds no parent among the
+// library's nodes and no node of the library finds it, and the variation ends with the depth
+// where it began, so the library reads as before, with the marks in between. That is checked
+// node by node; a text on which it does not hold is read again up to each ")" instead.
+std::vector<int64_t> nodesMadeBy(std::string_view text, const std::vector<size_t>& closes,
+                                 const std::vector<ChessNode*>& nodes) {
+    int32_t deepest = 0;
+    for (const ChessNode* node : nodes)
+        deepest = std::max(deepest, node->Depth);
+
+    std::vector<int64_t> made;
+    if (closes.empty()) return made;
+    constexpr int32_t kMarkDepthLimit = 100000;
+    if (deepest < kMarkDepthLimit) {
+        std::string mark = "(";
+        for (int32_t i = 0; i <= deepest; ++i)
+            mark += ";B";
+        mark += ";N[])";
+        std::string marked;
+        marked.reserve(text.size() + closes.size() * mark.size());
+        size_t copied = 0;
+        for (size_t close : closes) {
+            marked.append(text.substr(copied, close + 1 - copied));
+            marked += mark;
+            copied = close + 1;
+        }
+        marked.append(text.substr(copied));
+
+        TSgfParser reading;
+        reading.ParseText(marked);
+        size_t matched = 0;
+        bool same = true;
+        for (const ChessNode* node = reading.Root; node && same; node = node->Next) {
+            if (matched < nodes.size() && sameReading(*node, *nodes[matched]))
+                ++matched;
+            else if (node->Depth > deepest && node->X == PassCoord && node->Y == PassCoord)
+                made.push_back(int64_t(matched));
+            else
+                same = false;
+        }
+        if (same && matched == nodes.size() && made.size() == closes.size()) return made;
+    }
+
+    made.clear();
+    for (size_t close : closes) {
+        TSgfParser prefix;
+        prefix.ParseText(text.substr(0, close + 1));
+        made.push_back(prefix.Root ? int64_t(prefix.Count) + 1 : 0);
+    }
+    return made;
+}
+
+class Checker {
+  public:
+    Checker(std::string_view text, LibraryCheck& result) : text_(text), result_(result) {}
+
+    void run() {
+        tree_.ParseText(text_);
+        result_.nodes = tree_.Count;
+        if (!tree_.Root) {
+            add(FindingKind::Empty, "the library text makes no node");
+            return;
+        }
+        for (ChessNode* node = tree_.Root; node; node = node->Next)
+            nodes_.push_back(node);
+        cameFrom_.assign(nodes_.size(), kUnreached);
+
+        walk();
+        checkSetupLists();
+        checkSetupVariations();
+        checkComments();
+        listUnreachable();
+    }
+
+  private:
+    // The node's place in the list, as `dump` numbers it.
+    static int32_t indexOf(const ChessNode* node) { return node->Order; }
+
+    void add(FindingKind kind, std::string text) {
+        result_.findings.push_back({kind, std::move(text)});
+    }
+
+    // The line of moves that shows node `index`, or "#index" for a node the walk never showed.
+    std::string name(int32_t index) const {
+        if (cameFrom_[size_t(index)] == kUnreached) return '#' + std::to_string(index);
+        if (cameFrom_[size_t(index)] == kFromNowhere) return "root";
+        std::vector<int32_t> line;
+        for (int32_t at = index; cameFrom_[size_t(at)] != kFromNowhere; at = cameFrom_[size_t(at)])
+            line.push_back(at);
+        std::string text;
+        for (auto at = line.rbegin(); at != line.rend(); ++at) {
+            if (!text.empty()) text += ' ';
+            text += pointText(nodes_[size_t(*at)]->X, nodes_[size_t(*at)]->Y);
+        }
+        return text;
+    }
+
+    // ---- The walk ------------------------------------------------------------------------
+
+    // The browser's reset: an empty position with the root on show.
+    void walk() {
+        position_ = std::make_unique<Position>();
+        cameFrom_[0] = kFromNowhere;
+        ++result_.reached;
+        showSetupStones(*tree_.Root);
+        walkFrom(tree_.Root);
+    }
+
+    // What loadNodeInfo puts on the board: the black setup stones, then the white ones, over
+    // whatever stands there.
+    void showSetupStones(const ChessNode& node) {
+        const std::pair<const std::string*, uint8_t> lists[] = {{&node.BlackStones, kBlack},
+                                                                {&node.WhiteStones, kWhite}};
+        for (const auto& [list, code] : lists) {
+            setchilds(scratch_, *list);
+            for (const std::string& item : scratch_) {
+                int32_t x = 0;
+                int32_t y = 0;
+                if (parsePointItem(item, x, y)) position_->setSetupStone(y + 1, x + 1, code);
+            }
+        }
+    }
+
+    void enter(const ChessNode* child, const ChessNode* from) {
+        cameFrom_[size_t(indexOf(child))] = indexOf(from);
+        ++result_.reached;
+    }
+
+    // The node FindChild gives is the one the click meant only if it stands on the point and
+    // stepping back from it returns here.
+    bool isChildHere(const ChessNode* child, const ChessNode* node, int32_t x, int32_t y) const {
+        return child->X == x && child->Y == y && tree_.FindMoveParent(child) == node;
+    }
+
+    std::string strayChild(const ChessNode* child) const {
+        return "leads to #" + std::to_string(indexOf(child)) + " at " +
+               pointText(child->X, child->Y) + ", not a child of this node";
+    }
+
+    // Every child of `node`, which is on show with the position the browser would have.
+    void walkFrom(ChessNode* node) {
+        std::vector<std::string> items;
+        setchilds(items, node->Children);
+        if (items.empty()) return;
+        const std::string where = name(indexOf(node));
+        if (position_->historyFull()) {
+            add(FindingKind::History, where + ": " + std::to_string(kHistorySlots - 1) +
+                                          " moves and passes fill the browser's history here; " +
+                                          countOf(items.size(), "branch", "branches") +
+                                          " cannot be played");
+            return;
+        }
+
+        std::unordered_map<std::string_view, size_t> firstOf;
+        for (size_t k = 0; k < items.size(); ++k) {
+            const std::string& item = items[k];
+            const size_t first = firstOf.try_emplace(item, k).first->second;
+            if (item == kPassItem) {
+                if (first != k) {
+                    add(FindingKind::Pass,
+                        where + ": child " + std::to_string(k + 1) + " repeats the pass of child " +
+                            std::to_string(first + 1) + "; the browser always takes the first");
+                    continue;
+                }
+                pass(node, k, where);
+                continue;
+            }
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!clickablePoint(item, x, y)) {
+                add(FindingKind::Branch, where + ": \"" + item + "\" is not a board point");
+                continue;
+            }
+            if (first != k) {
+                add(FindingKind::Branch, where + ": " + pointText(x, y) + " repeats child " +
+                                             std::to_string(first + 1) +
+                                             "; the browser always follows the first");
+                continue;
+            }
+            play(node, k, x, y, where);
+        }
+    }
+
+    // A click on child k's point (x, y) of `node`, as playAt makes it.
+    void play(ChessNode* node, size_t k, int32_t x, int32_t y, const std::string& where) {
+        const std::string what = where + ": " + pointText(x, y);
+        position_->saveSnapshot();
+        const Placement placement = position_->placeStone(y + 1, x + 1);
+        switch (placement.outcome) {
+        case Outcome::Accepted:
+            break;
+        case Outcome::Occupied:
+            add(FindingKind::Branch, what + " is occupied");
+            return;
+        case Outcome::Ko:
+            add(FindingKind::Branch, what + " is a ko retake");
+            return;
+        case Outcome::Suicide:
+            add(FindingKind::Branch, what + " is suicide");
+            return;
+        case Outcome::OffBoard:
+        case Outcome::Full:
+            // Neither can happen: the point is on the board and the history was not full.
+            add(FindingKind::Branch, what + " cannot be placed");
+            return;
+        }
+
+        tree_.Current = node;
+        ChessNode* child = tree_.FindChild(int32_t(k + 1));
+        if (!child || !isChildHere(child, node, x, y)) {
+            position_->restoreSnapshot();
+            add(FindingKind::Branch, what + ' ' + (child ? strayChild(child) : "leads to no node"));
+            return;
+        }
+        enter(child, node);
+        showSetupStones(*child);
+        position_->finishMove(placement);
+        walkFrom(child);
+        position_->stepBack();
+    }
+
+    // The pass button on `node`, whose first "19,19" is child k.
+    void pass(ChessNode* node, size_t k, const std::string& where) {
+        tree_.Current = node;
+        ChessNode* child = tree_.FindChild(int32_t(k + 1));
+        if (!child || !isChildHere(child, node, PassCoord, PassCoord)) {
+            add(FindingKind::Pass,
+                where + ": the pass " + (child ? strayChild(child) : "leads to no node"));
+            return;
+        }
+        position_->saveSnapshot();
+        enter(child, node);
+        showSetupStones(*child);
+        position_->pass();
+        walkFrom(child);
+        position_->stepBack();
+    }
+
+    // ---- Setup stones --------------------------------------------------------------------
+
+    // Stones a shown node would put off the board (the browser drops them).
+    void checkSetupLists() {
+        for (const ChessNode* node : nodes_) {
+            if (isSetupNode(tree_, *node)) continue;
+            const std::pair<const std::string*, const char*> lists[] = {
+                {&node->BlackStones, "black"}, {&node->WhiteStones, "white"}};
+            for (const auto& [list, colour] : lists) {
+                setchilds(scratch_, *list);
+                for (const std::string& item : scratch_) {
+                    int32_t x = 0;
+                    int32_t y = 0;
+                    if (parsePointItem(item, x, y) && isBoardPoint(x, y)) continue;
+                    add(FindingKind::Setup, name(indexOf(node)) + ": " + colour + " stone \"" +
+                                                item + "\" is off the board");
+                }
+            }
+        }
+    }
+
+    // The reader hands a setup node's stone to every later node that finds it by depth, with no
+    // regard for variations: in (;B[pd](;AB[dd];W[qf])(;W[dc])) both white moves show the stone.
+    // From the tree alone that cannot be told from (;B[pd];AB[dd](;W[qf])(;W[dc])), where both
+    // should, so the text decides: a node shows a setup stone rightly when the reader made it
+    // before the end of the stone's variation.
+    void checkSetupVariations() {
+        std::vector<int32_t> setupNodes;
+        std::vector<int32_t> setupOrdinal(nodes_.size(), -1);
+        for (const ChessNode* node : nodes_) {
+            if (!isSetupNode(tree_, *node)) continue;
+            setupOrdinal[size_t(indexOf(node))] = int32_t(setupNodes.size());
+            setupNodes.push_back(indexOf(node));
+        }
+        if (setupNodes.empty()) return;
+
+        // Who shows each stone: the walk of AddNode over the setup nodes in front of a node.
+        std::vector<std::vector<int32_t>> shownBy(setupNodes.size());
+        for (const ChessNode* node : nodes_) {
+            if (node == tree_.Root || isSetupNode(tree_, *node)) continue;
+            for (const ChessNode* above = tree_.FindParent(node);
+                 above && above->ChildIndex == SetupChildIndex; above = tree_.FindParent(above))
+                shownBy[size_t(setupOrdinal[size_t(indexOf(above))])].push_back(indexOf(node));
+        }
+
+        const std::vector<size_t> ends = setupVariationEnds(text_);
+        if (ends.size() != setupNodes.size()) {
+            add(FindingKind::Setup, "#" + std::to_string(setupNodes.front()) +
+                                        ": the setup stones do not match the text (" +
+                                        std::to_string(setupNodes.size()) + " nodes, " +
+                                        std::to_string(ends.size()) +
+                                        " values); their variations are not checked");
+            return;
+        }
+        std::vector<size_t> closes;
+        for (size_t end : ends)
+            if (end != kNoClose) closes.push_back(end);
+        std::sort(closes.begin(), closes.end());
+        closes.erase(std::unique(closes.begin(), closes.end()), closes.end());
+        const std::vector<int64_t> made = nodesMadeBy(text_, closes, nodes_);
+
+        for (size_t s = 0; s < setupNodes.size(); ++s) {
+            const ChessNode* stone = nodes_[size_t(setupNodes[s])];
+            const ChessNode* before = tree_.FindMoveParent(stone);
+            const std::string where =
+                before ? name(indexOf(before)) : "#" + std::to_string(setupNodes[s]);
+            const std::string what =
+                where + ": " + (stone->Kind == NodeKind::BlackSetup ? "black " : "white ") +
+                pointText(stone->X, stone->Y) + " (#" + std::to_string(setupNodes[s]) + ")";
+            if (shownBy[s].empty()) {
+                add(FindingKind::Setup, what + " is shown by no node");
+                continue;
+            }
+            if (ends[s] == kNoClose) continue;
+            const auto close = std::lower_bound(closes.begin(), closes.end(), ends[s]);
+            const int64_t madeInside = made[size_t(close - closes.begin())];
+            std::vector<int32_t> outside;
+            for (int32_t node : shownBy[s])
+                if (node >= madeInside) outside.push_back(node);
+            if (outside.empty()) continue;
+            std::string text = what + " is shown outside its variation, by ";
+            constexpr size_t kNamed = 3;
+            for (size_t i = 0; i < outside.size() && i < kNamed; ++i)
+                text += (i == 0 ? "" : ", ") + name(outside[i]);
+            if (outside.size() > kNamed)
+                text += " and " + std::to_string(outside.size() - kNamed) + " more";
+            add(FindingKind::Setup, std::move(text));
+        }
+    }
+
+    // ---- Comments ------------------------------------------------------------------------
+
+    void checkComments() {
+        const Gb2312Characters& gb2312 = gb2312Characters();
+        for (const ChessNode* node : nodes_) {
+            // The browser shows the library's root comment for the root, kept undecoded.
+            const std::u16string rootComment =
+                node == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : std::u16string();
+            const std::u16string& comment = node == tree_.Root ? rootComment : node->Comment;
+            for (size_t i = 0; i < comment.size(); ++i) {
+                const char16_t c = comment[i];
+                if (gb2312.contains(c)) continue;
+                std::string text = name(indexOf(node)) + ": character " + std::to_string(i + 1);
+                if (c == 0xFFFD) {
+                    text += " is bytes that do not decode";
+                } else {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+                    text += ", " + utf16ToUtf8(std::u16string(1, c)) + " (" + code +
+                            "), is not in GB2312";
+                }
+                add(FindingKind::Comment, std::move(text));
+                break;
+            }
+        }
+    }
+
+    // ---- Nodes no walk reaches -----------------------------------------------------------
+
+    void listUnreachable() {
+        std::vector<int32_t> unreached;
+        for (const ChessNode* node : nodes_) {
+            if (cameFrom_[size_t(indexOf(node))] == kUnreached && !isSetupNode(tree_, *node))
+                unreached.push_back(indexOf(node));
+        }
+        if (unreached.empty()) return;
+        add(FindingKind::Unreachable, countOf(unreached.size(), "node", "nodes") +
+                                          ": no walk from the root reaches " +
+                                          (unreached.size() == 1 ? "it" : "them"));
+        for (size_t i = 0; i < unreached.size() && i < size_t(kListedUnreachable); ++i) {
+            const ChessNode* node = nodes_[size_t(unreached[i])];
+            add(FindingKind::Unreachable, "#" + std::to_string(unreached[i]) + ": " +
+                                              pointText(node->X, node->Y) + " at depth " +
+                                              std::to_string(node->Depth));
+        }
+    }
+
+    std::string_view text_;
+    LibraryCheck& result_;
+    TSgfParser tree_;
+    std::vector<ChessNode*> nodes_;
+    // For each node the walk showed, the node it was played from (kFromNowhere for the root);
+    // kUnreached for the others.
+    std::vector<int32_t> cameFrom_;
+    std::unique_ptr<Position> position_;
+    std::vector<std::string> scratch_;
+};
+
+} // namespace
+
+LibraryCheck checkLibrary(std::string_view libraryText) {
+    LibraryCheck result;
+    Checker(libraryText, result).run();
+    return result;
+}
+
+} // namespace malvoren

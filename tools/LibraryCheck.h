@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace malvoren {
+
+// What a finding is about; its word starts the finding's line.
+enum class FindingKind : uint8_t {
+    Empty,       // the library holds no node at all
+    Branch,      // a child point the browser cannot play, or that leads to the wrong node
+    Pass,        // a "19,19" child the pass button cannot follow
+    History,     // a line that goes on past the browser's 400-slot history
+    Setup,       // setup stones off the board, shown by no node, or shown outside their variation
+    Comment,     // a comment that is not GB2312 text
+    Unreachable, // nodes that no walk from the root reaches
+};
+
+std::string_view findingWord(FindingKind kind);
+
+struct Finding {
+    FindingKind kind;
+    std::string text; // "WHERE: what is wrong"
+
+    // The report line: "WORD: WHERE: what is wrong".
+    std::string line() const;
+};
+
+struct LibraryCheck {
+    std::vector<Finding> findings; // in the order they are printed
+    int64_t nodes = 0;             // the reader's Count: every node but the root
+    int64_t reached = 0;           // nodes the walk showed, the root included
+};
+
+// At most this many unreachable nodes are listed one by one; all of them are counted.
+inline constexpr int32_t kListedUnreachable = 20;
+
+// Reads a library text as the program does and checks it the way a user would meet it: from the
+// root, every child point is played as the browser plays a click (the node's setup stones on the
+// board, the rules of placement, FindChild from the node on show), every pass as the "脱先"
+// button makes it, depth first, stepping back through the browser's history. Besides the walk
+// it looks at every node's setup stones and comment, and at where in the text each setup stone
+// stands, since the reader hands a setup node to whatever move of the right depth comes next.
+//
+// A node is named by its line of moves from the root, each point in SGF letters ("aa" the top
+// left corner, "tt" a pass), separated by blanks: "pd nc qf"; the root is "root". A node that no
+// walk reaches is named "#I", I being its place in the reader's list (as `dump` numbers it).
+LibraryCheck checkLibrary(std::string_view libraryText);
+
+} // namespace malvoren
