@@ -188,8 +188,8 @@ std::vector<size_t> setupVariationEnds(std::string_view text) {
 bool sameReading(const ChessNode& a, const ChessNode& b) {
     return a.X == b.X && a.Y == b.Y && a.Kind == b.Kind && a.Depth == b.Depth &&
            a.ChildIndex == b.ChildIndex && a.ChildCount == b.ChildCount &&
-           a.Children == b.Children && a.BlackStones == b.BlackStones &&
-           a.WhiteStones == b.WhiteStones && a.Comment == b.Comment && a.Labels == b.Labels;
+           a.Children == b.Children && a.BlackStones() == b.BlackStones() &&
+           a.WhiteStones() == b.WhiteStones() && a.Comment == b.Comment && a.Labels() == b.Labels();
 }
 
 // How many nodes (the root included) the reader has made once it has read the ")" at each of
@@ -308,8 +308,8 @@ class Checker {
     // What loadNodeInfo puts on the board: the black setup stones, then the white ones, over
     // whatever stands there.
     void showSetupStones(const ChessNode& node) {
-        const std::pair<const std::string*, uint8_t> lists[] = {{&node.BlackStones, kBlack},
-                                                                {&node.WhiteStones, kWhite}};
+        const std::pair<const std::string*, uint8_t> lists[] = {{&node.BlackStones(), kBlack},
+                                                                {&node.WhiteStones(), kWhite}};
         for (const auto& [list, code] : lists) {
             setchilds(scratch_, *list);
             for (const std::string& item : scratch_) {
@@ -442,7 +442,7 @@ class Checker {
         for (const ChessNode* node : nodes_) {
             if (isSetupNode(tree_, *node)) continue;
             const std::pair<const std::string*, const char*> lists[] = {
-                {&node->BlackStones, "black"}, {&node->WhiteStones, "white"}};
+                {&node->BlackStones(), "black"}, {&node->WhiteStones(), "white"}};
             for (const auto& [list, colour] : lists) {
                 setchilds(scratch_, *list);
                 for (const std::string& item : scratch_) {

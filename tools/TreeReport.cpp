@@ -77,8 +77,8 @@ void dumpTree(const TSgfParser& tree, std::ostream& out) {
     for (const ChessNode* node = tree.Root; node; node = node->Next, ++index) {
         out << "node\t" << index << '\t' << node->X << '\t' << node->Y << '\t' << node->Kind << '\t'
             << node->Depth << '\t' << node->ChildIndex << '\t' << node->ChildCount << '\t'
-            << narrowField(node->Children) << '\t' << narrowField(node->Labels) << '\t'
-            << narrowField(node->BlackStones) << '\t' << narrowField(node->WhiteStones) << '\t'
+            << narrowField(node->Children) << '\t' << narrowField(node->Labels()) << '\t'
+            << narrowField(node->BlackStones()) << '\t' << narrowField(node->WhiteStones()) << '\t'
             << escaped(utf16ToUtf8(node->Comment)) << '\n';
     }
 }
@@ -96,7 +96,7 @@ TreeStats collectStats(const TSgfParser& tree) {
             ++stats.moveNodes;
         if (!isSetupNode(*node) && node->ChildCount == 0) ++stats.leaves;
         if (node->Depth > stats.deepestLine) stats.deepestLine = node->Depth;
-        if (!node->Labels.empty()) ++stats.labelledNodes;
+        if (!node->Labels().empty()) ++stats.labelledNodes;
         const bool commented =
             isRoot ? !trimControl(tree.Info.RootComment).empty() : !node->Comment.empty();
         if (commented) ++stats.commentedNodes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace malvoren {
@@ -23,6 +24,18 @@ inline constexpr int32_t RootCoord = 20;
 // ChildIndex of a setup node: it is nobody's child.
 inline constexpr int32_t SetupChildIndex = -1;
 
+// The texts of a node that few nodes have: labels, marks and setup stones. A node keeps them out
+// of line, so that a node without any costs one pointer instead of six texts; a large library is
+// mostly such nodes, and their memory is most of what loading it costs.
+struct NodeMarkup {
+    std::string Labels;      // label list text ("dd:A|pd:B")
+    std::string Marks;       // the node's MA values, back to back; nothing reads them
+    std::string Squares;     // the node's SQ values, back to back; nothing reads them
+    std::string Triangles;   // always empty
+    std::string BlackStones; // black setup stones put on the board when the node is shown
+    std::string WhiteStones; // white setup stones, the same way
+};
+
 // One node of the joseki library. Nodes form a single doubly linked list in reading order,
 // owned by TSgfParser; parent and child relations follow from Depth.
 class ChessNode {
@@ -32,14 +45,24 @@ class ChessNode {
     int32_t Kind = -1;
     int32_t Depth = 0; // moves from the start of the line, passes included; root 0
     std::u16string Comment;
-    int32_t ChildIndex = 0;  // 1-based place in the parent's Children; -1 for a setup node
-    std::string Children;    // point list text of the children, in registration order
-    std::string Labels;      // label list text ("dd:A|pd:B")
-    std::string Marks;       // the node's MA values, back to back; nothing reads them
-    std::string Squares;     // the node's SQ values, back to back; nothing reads them
-    std::string Triangles;   // always empty
-    std::string BlackStones; // black setup stones put on the board when the node is shown
-    std::string WhiteStones; // white setup stones, the same way
+    int32_t ChildIndex = 0; // 1-based place in the parent's Children; -1 for a setup node
+    std::string Children;   // point list text of the children, in registration order
+
+    // The out-of-line texts (see NodeMarkup), empty when the node has none.
+    const std::string& Labels() const { return markup().Labels; }
+    const std::string& Marks() const { return markup().Marks; }
+    const std::string& Squares() const { return markup().Squares; }
+    const std::string& Triangles() const { return markup().Triangles; }
+    const std::string& BlackStones() const { return markup().BlackStones; }
+    const std::string& WhiteStones() const { return markup().WhiteStones; }
+    const NodeMarkup& markup() const { return markup_ ? *markup_ : kNoMarkup; }
+
+    // For writing: the node's record, made on first use.
+    NodeMarkup& editMarkup() {
+        if (!markup_) markup_ = std::make_unique<NodeMarkup>();
+        return *markup_;
+    }
+
     int32_t ChildCount = 0;
     // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
     // place in list order (it fills the room the alignment leaves here), and the node
@@ -48,6 +71,10 @@ class ChessNode {
     ChessNode* Prev = nullptr; // list links; they do not own
     ChessNode* Next = nullptr;
     ChessNode* DepthParent = nullptr;
+
+  private:
+    static inline const NodeMarkup kNoMarkup{};
+    std::unique_ptr<NodeMarkup> markup_;
 };
 
 } // namespace malvoren

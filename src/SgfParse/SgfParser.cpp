@@ -75,12 +75,12 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
     node->Kind = kind;
     node->Depth = depth;
     node->Comment = std::move(comment);
-    node->Labels = std::move(labels);
-    node->Marks = std::move(marks);
-    node->Squares = std::move(squares);
-    node->Triangles = std::move(triangles);
-    node->BlackStones = std::move(blackStones);
-    node->WhiteStones = std::move(whiteStones);
+    // Most nodes have none of these texts and get no record.
+    if (!labels.empty() || !marks.empty() || !squares.empty() || !triangles.empty() ||
+        !blackStones.empty() || !whiteStones.empty()) {
+        node->editMarkup() = {std::move(labels),    std::move(marks),       std::move(squares),
+                              std::move(triangles), std::move(blackStones), std::move(whiteStones)};
+    }
 
     // 3. Append it. The list only ever grows at its end, whatever Current points at.
     node->Prev = tail_;
@@ -115,9 +115,9 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
     // 8. Skip the setup nodes in front of this move, taking their stones along, nearest first.
     while (parent->ChildIndex == SetupChildIndex) {
         if (parent->Kind == NodeKind::BlackSetup)
-            appendPoint(node->BlackStones, parent->X, parent->Y);
+            appendPoint(node->editMarkup().BlackStones, parent->X, parent->Y);
         else if (parent->Kind == NodeKind::WhiteSetup)
-            appendPoint(node->WhiteStones, parent->X, parent->Y);
+            appendPoint(node->editMarkup().WhiteStones, parent->X, parent->Y);
         parent = parent->DepthParent;
         if (!parent) {
             // The setup nodes hang from nothing: so does the move.

@@ -53,12 +53,12 @@ TEST(NodeTree, FirstNodeBringsTheRootWithIt) {
     EXPECT_EQ(move.Depth, 1);
     EXPECT_EQ(move.ChildIndex, 1);
     EXPECT_EQ(move.Comment, u"first");
-    EXPECT_EQ(move.Labels, "pd:A");
-    EXPECT_EQ(move.Marks, "m");
-    EXPECT_EQ(move.Squares, "s");
-    EXPECT_EQ(move.Triangles, "t");
-    EXPECT_EQ(move.BlackStones, "1,1");
-    EXPECT_EQ(move.WhiteStones, "2,2");
+    EXPECT_EQ(move.Labels(), "pd:A");
+    EXPECT_EQ(move.Marks(), "m");
+    EXPECT_EQ(move.Squares(), "s");
+    EXPECT_EQ(move.Triangles(), "t");
+    EXPECT_EQ(move.BlackStones(), "1,1");
+    EXPECT_EQ(move.WhiteStones(), "2,2");
     EXPECT_EQ(move.Children, "");
     EXPECT_EQ(move.ChildCount, 0);
 }
@@ -92,19 +92,19 @@ TEST(NodeTree, SameColourTwiceGetsAPassNodeInBetween) {
     EXPECT_EQ(pass->ChildIndex, 2);
     EXPECT_EQ(pass->Children, "2,2");
     EXPECT_EQ(pass->ChildCount, 1);
-    EXPECT_EQ(pass->Labels, "");
-    EXPECT_EQ(pass->Marks, "");
-    EXPECT_EQ(pass->Squares, "");
-    EXPECT_EQ(pass->Triangles, "");
-    EXPECT_EQ(pass->BlackStones, "");
-    EXPECT_EQ(pass->WhiteStones, "");
+    EXPECT_EQ(pass->Labels(), "");
+    EXPECT_EQ(pass->Marks(), "");
+    EXPECT_EQ(pass->Squares(), "");
+    EXPECT_EQ(pass->Triangles(), "");
+    EXPECT_EQ(pass->BlackStones(), "");
+    EXPECT_EQ(pass->WhiteStones(), "");
 
     // The move keeps its own texts and moves one level down, below the pass node.
     EXPECT_EQ(move->Depth, 3);
     EXPECT_EQ(move->ChildIndex, 1);
     EXPECT_EQ(move->Kind, 1);
     EXPECT_EQ(move->Comment, u"note");
-    EXPECT_EQ(move->Labels, "dd:A");
+    EXPECT_EQ(move->Labels(), "dd:A");
     EXPECT_EQ(tree.FindParent(move), pass);
     EXPECT_EQ(tree.FindParent(pass), black);
 
@@ -187,8 +187,8 @@ TEST(NodeTree, SetupStonesGoToTheNextMoveNearestFirst) {
     EXPECT_EQ(firstSetup->ChildIndex, -1);
     EXPECT_EQ(firstSetup->Kind, 4);
     EXPECT_EQ(firstSetup->Depth, 1);
-    EXPECT_EQ(move->BlackStones, "15,3|3,3");
-    EXPECT_EQ(move->WhiteStones, "0,0|9,9");
+    EXPECT_EQ(move->BlackStones(), "15,3|3,3");
+    EXPECT_EQ(move->WhiteStones(), "0,0|9,9");
     EXPECT_EQ(move->Depth, 2);
     EXPECT_EQ(move->ChildIndex, 1);
     EXPECT_EQ(before->Children, "2,2") << "setup nodes are nobody's children";
@@ -215,10 +215,10 @@ TEST(NodeTree, SetupNodesAreFoundByDepthNotByBranch) {
     add(tree, 3, 2, 2, 2);
     ChessNode* second = tree.Current;
 
-    EXPECT_EQ(first->BlackStones, "3,3");
-    EXPECT_EQ(second->BlackStones, "3,3");
-    EXPECT_EQ(first->WhiteStones, "");
-    EXPECT_EQ(second->WhiteStones, "");
+    EXPECT_EQ(first->BlackStones(), "3,3");
+    EXPECT_EQ(second->BlackStones(), "3,3");
+    EXPECT_EQ(first->WhiteStones(), "");
+    EXPECT_EQ(second->WhiteStones(), "");
     EXPECT_EQ(black->Children, "16,5|3,2");
     EXPECT_EQ(second->ChildIndex, 2);
     EXPECT_EQ(tree.FindMoveParent(second), black);
@@ -436,8 +436,8 @@ class ListWalkTree {
                              << " expected";
         if (got.ChildCount != want.ChildCount || got.Children != want.Children)
             return failure() << "Children " << got.Children << ", " << want.Children << " expected";
-        if (got.BlackStones != want.BlackStones || got.WhiteStones != want.WhiteStones)
-            return failure() << "stones " << got.BlackStones << " / " << got.WhiteStones << ", "
+        if (got.BlackStones() != want.BlackStones || got.WhiteStones() != want.WhiteStones)
+            return failure() << "stones " << got.BlackStones() << " / " << got.WhiteStones() << ", "
                              << want.BlackStones << " / " << want.WhiteStones << " expected";
         if (got.Comment != want.Comment) return failure() << "Comment";
         if (tree.FindParent(&got) != at(expected.findParent(int(i))))

@@ -23,9 +23,9 @@ std::string describe(const ChessNode& node) {
                        std::to_string(node.Kind) + " d" + std::to_string(node.Depth) + " #" +
                        std::to_string(node.ChildIndex);
     if (!node.Children.empty()) line += " {" + node.Children + "}";
-    if (!node.BlackStones.empty()) line += " b=" + node.BlackStones;
-    if (!node.WhiteStones.empty()) line += " w=" + node.WhiteStones;
-    if (!node.Labels.empty()) line += " lb=" + node.Labels;
+    if (!node.BlackStones().empty()) line += " b=" + node.BlackStones();
+    if (!node.WhiteStones().empty()) line += " w=" + node.WhiteStones();
+    if (!node.Labels().empty()) line += " lb=" + node.Labels();
     if (!node.Comment.empty()) {
         line += " c=";
         for (char c : utf16ToUtf8(node.Comment)) {
@@ -53,7 +53,7 @@ std::vector<std::string> describeTree(const TSgfParser& tree) {
                 ? 0
                 : 1 + int32_t(std::count(node->Children.begin(), node->Children.end(), '|'));
         EXPECT_EQ(node->ChildCount, items) << lines.back();
-        EXPECT_EQ(node->Triangles, "") << lines.back();
+        EXPECT_EQ(node->Triangles(), "") << lines.back();
     }
     EXPECT_EQ(tree.Count, lines.empty() ? 0 : int32_t(lines.size()) - 1);
     EXPECT_EQ(tree.Current, previous) << "Current is the last node read";
@@ -280,8 +280,8 @@ TEST(Reader, MarksAndSquaresTakeWholeBuffers) {
     TSgfParser tree;
     tree.ParseText("(;GM[1](;B[pd]MA[aa][bb]SQ[cc] [dd]))");
     ASSERT_NE(tree.Current, nullptr);
-    EXPECT_EQ(tree.Current->Marks, "aa" + std::string(998, ' ') + "bb" + std::string(998, ' '));
-    EXPECT_EQ(tree.Current->Squares, "cc" + std::string(998, ' '));
+    EXPECT_EQ(tree.Current->Marks(), "aa" + std::string(998, ' ') + "bb" + std::string(998, ' '));
+    EXPECT_EQ(tree.Current->Squares(), "cc" + std::string(998, ' '));
 }
 
 TEST(Reader, KeepsTheFirstThousandBytesOfALongValue) {
