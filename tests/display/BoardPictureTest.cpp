@@ -280,7 +280,7 @@ TEST(BoardPicture, LabelsGiveWayToLettersAndPlayedStones) {
     EXPECT_TRUE(isGround(image.pixel(at(17) - 8, at(17))));
     EXPECT_TRUE(isGround(image.pixel(at(17) + 5, at(17) + 5)));
     EXPECT_TRUE(isBlack(image.pixel(at(17) + 6, at(17))));
-    EXPECT_GT(labelInk(17, 17) - 0, 5);
+    EXPECT_GT(labelInk(17, 17), 5);
     // On the setup stone: the patch covers part of the stone.
     EXPECT_TRUE(isGround(image.pixel(at(10) - 8, at(10) - 8)));
     EXPECT_TRUE(isBlack(image.pixel(at(10) + 8, at(10) + 8)));
