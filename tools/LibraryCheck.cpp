@@ -308,16 +308,8 @@ class Checker {
     // What loadNodeInfo puts on the board: the black setup stones, then the white ones, over
     // whatever stands there.
     void showSetupStones(const ChessNode& node) {
-        const std::pair<const std::string*, uint8_t> lists[] = {{&node.BlackStones(), kBlack},
-                                                                {&node.WhiteStones(), kWhite}};
-        for (const auto& [list, code] : lists) {
-            setchilds(scratch_, *list);
-            for (const std::string& item : scratch_) {
-                int32_t x = 0;
-                int32_t y = 0;
-                if (parsePointItem(item, x, y)) position_->setSetupStone(y + 1, x + 1, code);
-            }
-        }
+        for (const SetupStone& stone : setupStones(node))
+            position_->setSetupStone(stone.y + 1, stone.x + 1, stone.white ? kWhite : kBlack);
     }
 
     void enter(const ChessNode* child, const ChessNode* from) {

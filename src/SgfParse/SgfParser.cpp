@@ -226,4 +226,17 @@ void TSgfParser::Clear() {
     byOddDepthAndIndex_.clear();
 }
 
+std::vector<SetupStone> setupStones(const ChessNode& node) {
+    std::vector<SetupStone> stones;
+    std::vector<std::string> items;
+    for (const bool white : {false, true}) {
+        setchilds(items, white ? node.WhiteStones() : node.BlackStones());
+        for (const std::string& item : items) {
+            SetupStone stone{.white = white};
+            if (parsePointItem(item, stone.x, stone.y)) stones.push_back(stone);
+        }
+    }
+    return stones;
+}
+
 } // namespace malvoren

@@ -35,6 +35,19 @@ class FileOpenError : public std::runtime_error {
         : std::runtime_error("Cannot open file " + fileName + ".") {}
 };
 
+// A setup stone of a node: its point as written (0-based column and row, not checked against the
+// board) and its colour.
+struct SetupStone {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool white = false;
+};
+
+// The stones a node puts on the board when it is shown, in the order they go on: its black list,
+// then its white list, so that a point in both lists ends white. Items that are not two
+// integers are left out.
+std::vector<SetupStone> setupStones(const ChessNode& node);
+
 // Reader of the joseki library and owner of its node list.
 //
 // The list holds the nodes in reading order. A node's parent is the nearest earlier node one

@@ -1,0 +1,61 @@
+#include "PanelStatusBar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+
+namespace malvoren {
+namespace {
+
+constexpr int kGap = 2;    // between two panels
+constexpr int kTopGap = 2; // above the panels
+constexpr int kTextIndent = 3;
+
+} // namespace
+
+PanelStatusBar::PanelStatusBar(std::vector<Panel> panels, QWidget* parent)
+    : QWidget(parent), panels_(std::move(panels)) {
+    setAutoFillBackground(true);
+}
+
+QString PanelStatusBar::panelText(int panel) const {
+    return isPanel(panel) ? panels_[size_t(panel)].text : QString();
+}
+
+void PanelStatusBar::setPanelText(int panel, const QString& text) {
+    if (!isPanel(panel) || panels_[size_t(panel)].text == text) return;
+    panels_[size_t(panel)].text = text;
+    update(panelRect(panel));
+}
+
+QRect PanelStatusBar::panelRect(int panel) const {
+    if (!isPanel(panel)) return {};
+    int left = 0;
+    for (int k = 0; k < panel; ++k)
+        left += panels_[size_t(k)].width + kGap;
+    const bool last = panel + 1 == int(panels_.size());
+    const int right = last ? width() : left + panels_[size_t(panel)].width;
+    // Inside the one-pixel edge.
+    return QRect(QPoint(left + 1, kTopGap + 1), QPoint(right - 2, height() - 2));
+}
+
+void PanelStatusBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int k = 0; k < int(panels_.size()); ++k) {
+        const QRect inside = panelRect(k);
+        qDrawShadeRect(&painter, inside.adjusted(-1, -1, 1, 1), palette(), true, 1);
+        const Panel& panel = panels_[size_t(k)];
+        if (panel.ownerDrawn) {
+            painter.save();
+            painter.setClipRect(inside);
+            emit drawPanel(&painter, k, inside);
+            painter.restore();
+        } else if (!panel.text.isEmpty()) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(inside.adjusted(kTextIndent, 0, 0, 0),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, panel.text);
+        }
+    }
+}
+
+} // namespace malvoren

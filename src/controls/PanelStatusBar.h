@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QPainter;
+
+namespace malvoren {
+
+// A status bar of panels side by side, each with a sunken edge. A panel either shows a text or
+// is drawn by the window (`drawPanel`); the last panel reaches to the right end of the bar.
+class PanelStatusBar : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Panel {
+        int width = 0;
+        bool ownerDrawn = false;
+        QString text;
+    };
+
+    PanelStatusBar(std::vector<Panel> panels, QWidget* parent = nullptr);
+
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+
+    // The rectangle inside the edge of a panel, where its picture or text goes.
+    QRect panelRect(int panel) const;
+
+  signals:
+    // An owner-drawn panel needs painting: draw into `rect` with `painter`, during this call.
+    void drawPanel(QPainter* painter, int panel, const QRect& rect);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool isPanel(int panel) const { return panel >= 0 && panel < int(panels_.size()); }
+
+    std::vector<Panel> panels_;
+};
+
+} // namespace malvoren

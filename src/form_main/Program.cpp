@@ -1,0 +1,30 @@
+#include "Program.h"
+
+#include "AboutBox.h"
+#include "Artwork.h"
+#include "BrowserWindow.h"
+
+#include <QApplication>
+
+namespace malvoren {
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
+ProgramWindows::~ProgramWindows() = default;
+
+void setUpApplication(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Malvoren"));
+    app.setApplicationDisplayName(QStringLiteral("Malvoren"));
+    app.setWindowIcon(programIcon());
+}
+
+ProgramWindows createWindows() {
+    ProgramWindows windows;
+    windows.Form1 = std::make_unique<TForm1>();
+    windows.Form1->show();
+    windows.AboutBox = std::make_unique<TAboutBox>();
+    windows.Form1->AboutBox = windows.AboutBox.get();
+    return windows;
+}
+
+} // namespace malvoren
