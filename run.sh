@@ -5,6 +5,10 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake --preset default
 cmake --build --preset default
+if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "run.sh: no display to open the window on (DISPLAY is not set); to run it without one: QT_QPA_PLATFORM=offscreen ./run.sh" >&2
+    exit 1
+fi
 # The program reads tomulin.sgf from the working directory.
 cd data
-exec ../build/default/tools/malvoren-tree stats tomulin.sgf
+exec ../build/default/src/form_main/malvoren

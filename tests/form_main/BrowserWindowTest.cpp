@@ -1,0 +1,333 @@
+#include "BrowserWindow.h"
+#include "AboutBox.h"
+#include "BoardImage.h"
+#include "PanelStatusBar.h"
+#include "Program.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace malvoren::test {
+namespace {
+
+// Variations at the root and under the 4-4 point; the root lists dd twice, the 4-4 point offers
+// a pass for white.
+constexpr const char* kVariations =
+    "(;GM[1]C[root]"
+    "(;B[pd]C[pd](;W[qc]C[qc];B[qd]C[qd])(;W[tt]C[tenuki];B[nc]C[nc]))"
+    "(;B[dd]C[first dd])(;B[dd]C[second dd]))";
+
+// Setup stones around a ko in the upper left and a suicide point in the upper right corner;
+// black can take the ko, white's retake is listed, and so is black's suicide.
+constexpr const char* kKoAndSuicide =
+    "(;GM[1]C[root];B[pp]AB[ba][ab][bc]AW[ca][bb][db][cc][ra][sb]C[setup];W[qd]C[w]"
+    "(;B[sa]C[suicide])"
+    "(;B[cb]C[take](;W[bb]C[retake])(;W[tt]C[white passes];B[bb]C[fill])))";
+
+// The third move puts black setup stones on the white stone just played, on dc and off the
+// board; dc is also a white setup stone.
+constexpr const char* kSetupOverStones =
+    "(;GM[1]C[root];B[pd]C[one];W[qc]C[two];B[qd]AB[qc][dc][zz]AW[dc]C[three])";
+
+// A pass listed twice.
+constexpr const char* kTwoPasses =
+    "(;GM[1]C[root];B[pd]C[pd](;W[tt]C[first pass])(;W[tt]C[second pass]))";
+
+struct Step {
+    const char* click;
+    std::string expected; // stateText after the click
+};
+
+struct Script {
+    const char* name;
+    const char* library;
+    std::vector<Step> steps;
+};
+
+// Each script starts at the window's start and checks the whole state after every click, and
+// that the board on show is the picture of that state.
+TEST(BrowserWindow, FollowsClickScripts) {
+    const char* const root = "root | 1 |  | black | ";
+    const char* const atPd = "pd | 2 | pd:X1 | white |  | pass";
+    const std::string s1 = "ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O";
+    const std::string afterQd = "w | 3 | " + s1 + " qd:O2 pp:X1 | black | ";
+    const std::string taken =
+        "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | white | ";
+    const std::string passed =
+        "white passes | 5 | ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | black | ";
+
+    const std::vector<Script> scripts = {
+        {"variations",
+         kVariations,
+         {{nullptr, "root | 1 |  | black | Malvoren"},
+          // Unlettered, off the board (both edges of the accepted pixels), occupied: ignored.
+          {"aa", "root | 1 |  | black | Malvoren"},
+          {"px:12,100", "root | 1 |  | black | Malvoren"},
+          {"px:100,488", "root | 1 |  | black | Malvoren"},
+          {"px:388,88", atPd}, // 13 pixels from the line: still pd
+          {"pd", atPd},
+          {"qc", "qc | 3 | qc:O2 pd:X1 | black | "},
+          {"right", atPd},
+          {"right", root},
+          {"right", root},
+          // dd is listed twice: the first of them is followed.
+          {"dd", "first dd | 2 | dd:X1 | white | "},
+          {"reset", root},
+          {"pd", atPd},
+          // The pass leaves the counter: the next stone is number 2.
+          {"pass", "tenuki | 3 | pd:X1 | black | "},
+          {"nc", "nc | 4 | nc:X2 pd:X1 | white | "},
+          {"right", "tenuki | 3 | pd:X1 | black | "},
+          {"right", atPd},
+          {"qc", "qc | 3 | qc:O2 pd:X1 | black | "},
+          {"qd", "qd | 4 | qc:O2 pd:X1 qd:X3 | white | "},
+          {"reset", root}}},
+        {"ko and suicide, and how long a refusal stays",
+         kKoAndSuicide,
+         {{"pp", "setup | 2 | " + s1 + " pp:X1 | white | "},
+          {"qd", afterQd},
+          {"sa", afterQd + "不入气"},
+          {"cb", "take | 4 | " + taken + " | pass"},
+          {"bb", "take | 4 | " + taken + "打劫 | pass"},
+          {"aa", "take | 4 | " + taken + "打劫 | pass"},
+          {"pass", passed + "打劫"},
+          // Stepping back brings the ko point back with the position.
+          {"right", "take | 4 | " + taken + "打劫 | pass"},
+          {"bb", "take | 4 | " + taken + "打劫 | pass"},
+          {"reset", "root | 1 |  | black | 打劫"},
+          {"pp", "setup | 2 | " + s1 + " pp:X1 | white | "},
+          {"qd", afterQd},
+          {"cb", "take | 4 | " + taken + " | pass"},
+          {"pass", passed},
+          {"bb",
+           "fill | 6 | ba:X ca:O ra:O ab:X bb:X4 cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | white "
+           "| "}}},
+        {"setup stones over stones, white winning a point in both lists",
+         kSetupOverStones,
+         {{"pd", "one | 2 | pd:X1 | white | "},
+          {"qc", "two | 3 | qc:O2 pd:X1 | black | "},
+          {"qd", "three | 4 | dc:O qc:X pd:X1 qd:X3 | white | "},
+          {"right", "two | 3 | qc:O2 pd:X1 | black | "}}},
+        {"a pass listed twice",
+         kTwoPasses,
+         {{"pd", "pd | 2 | pd:X1 | white |  | pass"},
+          {"pass", "first pass | 3 | pd:X1 | black | "},
+          {"right", "pd | 2 | pd:X1 | white |  | pass"}}},
+    };
+
+    for (const Script& script : scripts) {
+        Browser browser(script.library);
+        for (size_t i = 0; i < script.steps.size(); ++i) {
+            const Step& step = script.steps[i];
+            if (step.click) click(*browser.form, step.click);
+            const std::string where = std::string(script.name) + ", step " + std::to_string(i) +
+                                      " (" + (step.click ? step.click : "start") + ")";
+            EXPECT_EQ(stateText(*browser.form), step.expected) << where;
+            EXPECT_TRUE(boardShowsState(*browser.form)) << where;
+        }
+    }
+}
+
+// A line of `count` passes from the root, black and white in turn.
+std::string passLine(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += i % 2 == 0 ? ";B[tt]" : ";W[tt]";
+    return text;
+}
+
+// Clicks that must change nothing at all: not the tree, not the position, not the history.
+TEST(BrowserWindow, IgnoresWhatItCannotFollow) {
+    struct Case {
+        const char* name;
+        std::string library;
+        int passesFirst; // "脱先" clicks before the one that is checked
+        const char* click;
+    };
+    const std::string fullHistory = "(;GM[1]C[root]" + passLine(399) + "(;W[tt])(;W[pd]))";
+    const Case cases[] = {
+        {"a child the library lists without a node", "(;GM[1];B;AB[dd];W[pd])", 0, "pd"},
+        {"a pass the library lists without a node", "(;GM[1];B;AB[dd];W[tt])", 0, "pass"},
+        {"a lettered point with the history full", fullHistory, 399, "pd"},
+        {"a pass with the history full", fullHistory, 399, "pass"},
+        {"a right click beside the board at the root", kVariations, 0, "right"},
+    };
+    for (const Case& c : cases) {
+        Browser browser(c.library.c_str());
+        TForm1& form = *browser.form;
+        for (int i = 0; i < c.passesFirst; ++i)
+            click(form, "pass");
+        if (c.passesFirst > 0) {
+            EXPECT_EQ(form.position().moveIndex, 399 + 1) << c.name;
+        }
+        const std::string before = stateText(form);
+        const ChessNode* node = form.parser().Current;
+        const auto position = std::make_unique<Position>(form.position());
+        if (std::string_view(c.click) == "pass") {
+            EXPECT_TRUE(form.Button1->isVisible()) << c.name << ": the library offers the pass";
+        } else if (std::string_view(c.click) != "right") {
+            // Every left click first stores the position on show in its own slot.
+            position->saveSnapshot();
+        }
+        click(form, c.click);
+        EXPECT_EQ(stateText(form), before) << c.name;
+        EXPECT_EQ(form.parser().Current, node) << c.name;
+        EXPECT_TRUE(form.position() == *position) << c.name << ": history untouched";
+    }
+}
+
+TEST(BrowserWindow, StartsAsLaidOut) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    EXPECT_EQ(form.windowTitle(), "Malvoren");
+    EXPECT_EQ(form.size(), QSize(740, 541));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed size";
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const struct {
+        QWidget* control;
+        QRect geometry;
+        QString text;
+    } layout[] = {
+        {form.Panel_Qipan, {0, 0, 515, 515}, {}},
+        {form.BitBtn1, {520, 8, 65, 25}, "复原"},
+        {form.BitBtn2, {584, 8, 65, 25}, "研究"},
+        {form.BitBtn3, {648, 8, 65, 25}, "关于"},
+        {form.Button1, {640, 43, 75, 25}, "脱先"},
+        {form.CheckBox_Index, {528, 48, 89, 17}, "显示步数"},
+        {form.RichTextBox1, {515, 80, 224, 434}, {}},
+        {form.StatusBar_Main, {0, 516, 740, 25}, {}},
+    };
+    for (const auto& [control, geometry, text] : layout) {
+        EXPECT_EQ(control->geometry(), geometry) << control->objectName().toStdString();
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), text);
+        }
+    }
+    EXPECT_EQ(form.Image1->size(), QSize(515, 515));
+    EXPECT_EQ(form.BitBtn1->iconSize(), QSize(20, 20));
+    EXPECT_EQ(form.BitBtn2->iconSize(), QSize(16, 16));
+    EXPECT_EQ(form.BitBtn3->iconSize(), QSize(20, 20));
+    EXPECT_FALSE(form.Button1->isVisible());
+    EXPECT_TRUE(form.CheckBox_Index->isChecked());
+    EXPECT_FALSE(form.RichTextBox1->isReadOnly());
+    EXPECT_EQ(form.statusText(), "Malvoren");
+
+    // Focus goes round in the order of the layout, beginning at the board.
+    const QStringList expected = {"Panel_Qipan", "CheckBox_Index", "BitBtn1", "RichTextBox1",
+                                  "BitBtn2",     "BitBtn3",        "Button1"};
+    QStringList order;
+    QWidget* widget = form.Panel_Qipan;
+    do {
+        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != form.Panel_Qipan);
+    EXPECT_EQ(order, expected);
+}
+
+// The disc in the first status panel shows the side to move.
+TEST(BrowserWindow, StatusBarShowsTheSideToMove) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    const auto centreOfDisc = [&form] {
+        const QRect panel = form.StatusBar_Main->panelRect(0);
+        const QImage bar = form.StatusBar_Main->grab().toImage();
+        return bar.pixel(panel.left() + 1 + 9, panel.top() + 1 + 9);
+    };
+    EXPECT_EQ(qGray(centreOfDisc()), 0);
+    click(form, "pd");
+    EXPECT_EQ(qGray(centreOfDisc()), 255);
+    click(form, "right");
+    EXPECT_EQ(qGray(centreOfDisc()), 0);
+}
+
+TEST(BrowserWindow, NumbersComeAndGoWithTheCheckBox) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    click(form, "pd");
+    click(form, "qc");
+    const std::string state = stateText(form);
+    const QImage withNumbers = form.Image1->image();
+
+    click(form, "numbers");
+    EXPECT_FALSE(form.CheckBox_Index->isChecked());
+    EXPECT_EQ(stateText(form), state);
+    EXPECT_TRUE(boardShowsState(form));
+    EXPECT_NE(form.Image1->image(), withNumbers);
+
+    click(form, "numbers");
+    EXPECT_EQ(form.Image1->image(), withNumbers);
+}
+
+TEST(BrowserWindow, TextTypedIntoTheCommentIsReplacedByTheNextNode) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    form.RichTextBox1->setFocus();
+    QTest::keyClicks(form.RichTextBox1, "notes");
+    EXPECT_TRUE(form.RichTextBox1->toPlainText().contains("notes"));
+    click(form, "pd");
+    EXPECT_EQ(form.RichTextBox1->toPlainText(), "pd");
+}
+
+// The root shows the library's root comment, decoded from code page 936.
+TEST(BrowserWindow, ShowsChineseComments) {
+    // "定式" at the root, "星位" at the 4-4 point, in GB2312.
+    Browser browser("(;GM[1]CA[gb2312]C[\xB6\xA8\xCA\xBD];B[pd]C[\xD0\xC7\xCE\xBB])");
+    TForm1& form = *browser.form;
+    EXPECT_EQ(form.RichTextBox1->toPlainText(), QStringLiteral("定式"));
+    click(form, "pd");
+    EXPECT_EQ(form.RichTextBox1->toPlainText(), QStringLiteral("星位"));
+}
+
+// Without a library: one error box before the window, then a window that does nothing wrong.
+TEST(BrowserWindow, MissingLibraryGivesOneBoxThenAUsableWindow) {
+    LibraryDir dir(nullptr);
+    std::unique_ptr<TForm1> form;
+    const QStringList boxes = answerMessageBoxes([&form] {
+        form = std::make_unique<TForm1>();
+        EXPECT_FALSE(form->isVisible()) << "the box comes before the window";
+    });
+    EXPECT_EQ(boxes, QStringList{"Malvoren|Cannot open file tomulin.sgf.|" +
+                                 QString::number(int(QMessageBox::Critical))});
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(form->Image1->image().isNull()) << "the board area starts blank";
+    EXPECT_TRUE(form->RichTextBox1->toPlainText().isEmpty());
+    EXPECT_FALSE(form->Button1->isVisible());
+
+    for (const char* step : {"pd", "right", "px:600,600", "numbers", "reset", "dd", "right"})
+        click(*form, step);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(form->position().moveIndex, 1);
+    EXPECT_EQ(form->parser().Current, nullptr);
+    EXPECT_EQ(stonesText(form->position()), "");
+    EXPECT_TRUE(form->RichTextBox1->toPlainText().isEmpty());
+}
+
+TEST(Program, StartsTheBrowserShownAndTheAboutBoxHidden) {
+    LibraryDir dir(kVariations);
+    const ProgramWindows windows = createWindows();
+    EXPECT_TRUE(windows.Form1->isVisible());
+    EXPECT_FALSE(windows.AboutBox->isVisible());
+    EXPECT_EQ(windows.Form1->RichTextBox1->toPlainText(), "root");
+
+    QTest::mouseClick(windows.Form1->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(windows.AboutBox->isVisible());
+    EXPECT_FALSE(windows.AboutBox->isModal());
+}
+
+} // namespace
+} // namespace malvoren::test

@@ -1,0 +1,121 @@
+#include "WindowFixture.h"
+
+#include "BoardImage.h"
+#include "BoardPicture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace malvoren::test {
+
+LibraryDir::LibraryDir(const char* library) : previous_(QDir::currentPath()) {
+    if (library) {
+        QFile file(dir_.filePath(QString::fromLatin1(kLibraryFileName)));
+        if (file.open(QIODevice::WriteOnly)) file.write(library);
+    }
+    QDir::setCurrent(dir_.path());
+}
+
+LibraryDir::~LibraryDir() {
+    QDir::setCurrent(previous_);
+}
+
+Browser::Browser(const char* library) : dir(library), form(std::make_unique<TForm1>()) {
+    form->show();
+    (void)QTest::qWaitForWindowExposed(form.get());
+}
+
+QPoint pixelOf(std::string_view point) {
+    return QPoint(kLinePitch * (point[0] - 'a' + 1), kLinePitch * (point[1] - 'a' + 1));
+}
+
+namespace {
+
+void press(QAbstractButton* button) {
+    // A hidden button takes no click; the script says what the user could do.
+    if (button->isVisible()) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+void click(TForm1& form, std::string_view step) {
+    if (step == "right") {
+        QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(250, 250));
+    } else if (step == "pass") {
+        press(form.Button1);
+    } else if (step == "reset") {
+        press(form.BitBtn1);
+    } else if (step == "numbers") {
+        press(form.CheckBox_Index);
+    } else if (step.starts_with("px:")) {
+        const QStringList xy = QString::fromLatin1(step.substr(3)).split(QLatin1Char(','));
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+    } else {
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, pixelOf(step));
+    }
+    QApplication::processEvents();
+}
+
+std::string stonesText(const Position& position) {
+    std::string text;
+    for (int row = 1; row <= kBoardSize; ++row) {
+        for (int col = 1; col <= kBoardSize; ++col) {
+            const uint8_t code = position.stones[row][col];
+            if (code == kEmpty) continue;
+            if (!text.empty()) text += ' ';
+            text += char('a' + col - 1);
+            text += char('a' + row - 1);
+            text += code == kBlack ? ":X" : code == kWhite ? ":O" : ":?";
+            if (position.moveNumbers[row][col] > 0)
+                text += std::to_string(position.moveNumbers[row][col]);
+        }
+    }
+    return text;
+}
+
+std::string stateText(const TForm1& form) {
+    const Position& position = form.position();
+    return form.RichTextBox1->toPlainText().toStdString() + " | " +
+           std::to_string(position.moveIndex) + " | " + stonesText(position) + " | " +
+           (position.sideToMove == kBlack ? "black" : "white") + " | " +
+           form.statusText().toStdString() + (form.Button1->isVisibleTo(&form) ? " | pass" : "");
+}
+
+bool boardShowsState(const TForm1& form) {
+    const Position& position = form.position();
+    const ChessNode* node = form.parser().Current;
+    const BoardContent content{.stones = position.stones,
+                               .moveNumbers = position.moveNumbers,
+                               .moveCounter = position.moveCounter,
+                               .showNumbers = form.CheckBox_Index->isChecked(),
+                               .childMoves = form.childMoves(),
+                               .labels =
+                                   node ? std::string_view(node->Labels()) : std::string_view()};
+    return form.Image1->image() ==
+           composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
+}
+
+QStringList answerMessageBoxes(const std::function<void()>& action) {
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
+                    QString::number(int(box->icon()));
+        box->done(QMessageBox::Ok);
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
+} // namespace malvoren::test
