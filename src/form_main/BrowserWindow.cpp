@@ -85,11 +85,13 @@ TForm1::TForm1(QWidget* parent)
     Panel_Qipan->setLineWidth(1);
     Panel_Qipan->setFocusPolicy(Qt::StrongFocus);
 
-    // The board image sits inside the panel's border, which clips its far edges.
-    Image1 = new BoardImage(Panel_Qipan);
+    // The board image sits inside the panel's border, which clips its far edges: it lies on a
+    // plain widget that covers the inside of the border.
+    auto* inside = new QWidget(Panel_Qipan);
+    inside->setGeometry(Panel_Qipan->contentsRect());
+    Image1 = new BoardImage(inside);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Panel_Qipan->contentsRect().left(), Panel_Qipan->contentsRect().top(),
-                        kBoardPixels, kBoardPixels);
+    Image1->setGeometry(0, 0, kBoardPixels, kBoardPixels);
 
     BitBtn1 =
         pictureButton(this, QStringLiteral("复原"), ButtonPicture::Reset, QRect(520, 8, 65, 25));
