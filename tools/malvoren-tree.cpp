@@ -4,8 +4,10 @@
 //   malvoren-tree dump FILE            the whole tree, one line per node
 //   malvoren-tree stats FILE           the library's figures and its load time
 //   malvoren-tree check FILE           walks the library as the browser does, reports faults
+//   malvoren-tree agree FILE REF...    how far the library's lines agree with other joseki files
 //   malvoren-tree play [--numbers]     plays the moves read from standard input
 
+#include "JosekiAgree.h"
 #include "LibraryCheck.h"
 #include "Position.h"
 #include "SgfParser.h"
@@ -31,6 +33,7 @@ int usage() {
         << "usage: malvoren-tree dump FILE\n"
            "       malvoren-tree stats FILE\n"
            "       malvoren-tree check FILE\n"
+           "       malvoren-tree agree FILE REFERENCE...\n"
            "       malvoren-tree play [--numbers] < MOVES\n"
            "MOVES: one a line, \"row col\" (1..19, row 1 at the top) or \"pass\"; blank lines\n"
            "and lines starting with # are skipped.\n"
@@ -41,7 +44,14 @@ int usage() {
            "\"#I\"\n"
            "for a node no walk shows, I being its place in the list as dump numbers it. A clean\n"
            "library prints \"ok: N nodes checked\". Exit status 0 clean, 1 faults found, 2 usage\n"
-           "or a file that cannot be read.\n";
+           "or a file that cannot be read.\n"
+           "agree: walks the library as the browser does together with each reference (any\n"
+           "joseki SGF file) and counts, by depth, the moves within the first 12 of each line\n"
+           "that each reference and any reference knows (same colour and point, or a pass, at the\n"
+           "same place of its tree under one of the 8 board symmetries, held for the rest of the\n"
+           "line); then lists each place where a line first leaves every reference, with what the\n"
+           "references play there instead. Exit status 0, or 2 for usage or a file that cannot\n"
+           "be read.\n";
     return 2;
 }
 
@@ -179,6 +189,29 @@ int checkFile(const std::string& fileName) {
     return check.findings.empty() ? 0 : 1;
 }
 
+int agreeFiles(const std::string& libraryName, const std::vector<std::string>& referenceNames) {
+    std::string library;
+    if (!readLibraryFile(libraryName, library)) {
+        std::cerr << "malvoren-tree agree: cannot read " << libraryName << '\n';
+        return 2;
+    }
+    std::vector<malvoren::ReferenceTree> references;
+    for (const std::string& name : referenceNames) {
+        std::string text;
+        if (!readLibraryFile(name, text)) {
+            std::cerr << "malvoren-tree agree: cannot read " << name << '\n';
+            return 2;
+        }
+        references.push_back(
+            malvoren::readReference(std::filesystem::path(name).filename().string(), text));
+    }
+    std::string report;
+    malvoren::printAgreement(malvoren::agree(library, references), references, report);
+    std::cout << report;
+    std::cout.flush();
+    return std::cout ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +219,10 @@ int main(int argc, char** argv) {
         if (argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--numbers")) return usage();
         std::ios::sync_with_stdio(false);
         return playScript(std::cin, std::cout, argc == 3);
+    }
+    if (argc >= 4 && std::string_view(argv[1]) == "agree") {
+        std::ios::sync_with_stdio(false);
+        return agreeFiles(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
     if (argc != 3) return usage();
     const std::string command = argv[1];
