@@ -1,7 +1,7 @@
 // Start-up time: from starting the process to the first paint of its window, for the bare Qt
-// program (an empty widget, and one line of Chinese text) and for Malvoren on the shipped library and on a generated 60k-node library. The
-// platform is whatever QT_QPA_PLATFORM says (offscreen when there is no display): run it once
-// plain and once under xvfb-run with QT_QPA_PLATFORM=xcb.
+// program (an empty widget, and one line of Chinese text) and for Malvoren on the shipped library
+// and on a generated 60k-node library. The platform is whatever QT_QPA_PLATFORM says (offscreen
+// when there is no display): run it once plain and once under xvfb-run with QT_QPA_PLATFORM=xcb.
 
 #include "LibraryGenerator.h"
 
@@ -104,10 +104,7 @@ void BM_StartupGenerated60k(benchmark::State& state) {
 
 BENCHMARK(BM_StartupBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupShippedLibrary)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(BM_StartupShippedLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupGenerated60k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -2,17 +2,32 @@
 
 #include <QDialog>
 
+class QFrame;
+class QLabel;
 class QPushButton;
 
 namespace malvoren {
 
-// The About box: one instance for the whole run, created hidden at start, shown without being
-// modal and hidden again (never destroyed) when it is dismissed.
+// The About box "关于Malvoren": one instance for the whole run, created hidden at start, shown
+// without being modal by the browser's "关于" and hidden again (never destroyed) by "确定",
+// Enter, Escape or its close box.
 class TAboutBox : public QDialog {
   public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    QPushButton* OKButton = nullptr; // "确定"
+    QFrame* Panel1 = nullptr;
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Maker = nullptr;
+    QLabel* Comments = nullptr;
+    QLabel* Label1 = nullptr; // the library
+    QLabel* Label2 = nullptr; // credit: the program
+    QLabel* Label3 = nullptr; // credit: the library
+    QLabel* Label4 = nullptr; // where to read more
+    QPushButton* OKButton = nullptr;
+
+    void OKButtonClick();
 };
 
 } // namespace malvoren

@@ -226,6 +226,12 @@ const QStaticText& BoardPictures::moveNumber(int32_t number) const {
     return text;
 }
 
+const BoardPictures& picturesAt(std::unique_ptr<BoardPictures>& pictures, qreal ratio) {
+    if (!pictures || pictures->devicePixelRatio() != ratio)
+        pictures = std::make_unique<BoardPictures>(ratio);
+    return *pictures;
+}
+
 QImage composeBoard(const BoardContent& content, const BoardPictures& pictures) {
     QImage image = blankImage(kBoardPixels, pictures.devicePixelRatio(), QImage::Format_RGB32,
                               QColor(kGroundColour));

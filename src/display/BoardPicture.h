@@ -6,6 +6,7 @@
 #include <QStaticText>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,10 @@ class BoardPictures {
     QImage status_b_;
     QImage status_w_;
 };
+
+// A window's pictures at `ratio`: made on first use, and again when the window has moved to a
+// screen of another pixel density.
+const BoardPictures& picturesAt(std::unique_ptr<BoardPictures>& pictures, qreal ratio);
 
 // What one board picture shows. The browser passes its branch items (point list items "x,y",
 // 0-based, in the order of the children) and the label list text of the node on show; the

@@ -4,8 +4,10 @@
 #include "Artwork.h"
 #include "BoardImage.h"
 #include "CodePage.h"
+#include "FormParts.h"
 #include "PanelStatusBar.h"
 #include "PointList.h"
+#include "StudyWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +24,6 @@ namespace {
 
 constexpr int kClientWidth = 740;
 constexpr int kClientHeight = 541;
-constexpr int kStatusPanel = 1; // the text panel of the status bar
-
-// The window's text: the desktop's sans-serif face, 11 pixels high.
-QFont windowFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    return font;
-}
 
 // The comment box's text: a Chinese Song (Ming) face, 12 pixels high, or the desktop's CJK face
 // where none is installed.
@@ -69,29 +63,9 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       position_(std::make_unique<Position>()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Malvoren"));
-    setFixedSize(kClientWidth, kClientHeight);
-    setFont(windowFont());
-    // The background in the button-face colour.
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
-    setAutoFillBackground(true);
-
-    Panel_Qipan = new QFrame(this);
+    setUpFormWindow(this, QStringLiteral("Malvoren"), QSize(kClientWidth, kClientHeight));
+    Image1 = addBoardPanel(this, &Panel_Qipan);
     Panel_Qipan->setObjectName(QStringLiteral("Panel_Qipan"));
-    Panel_Qipan->setGeometry(0, 0, kBoardPixels, kBoardPixels);
-    Panel_Qipan->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel_Qipan->setLineWidth(1);
-    Panel_Qipan->setFocusPolicy(Qt::StrongFocus);
-
-    // The board image sits inside the panel's border, which clips its far edges: it lies on a
-    // plain widget that covers the inside of the border.
-    auto* inside = new QWidget(Panel_Qipan);
-    inside->setGeometry(Panel_Qipan->contentsRect());
-    Image1 = new BoardImage(inside);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kBoardPixels, kBoardPixels);
 
     BitBtn1 =
         pictureButton(this, QStringLiteral("复原"), ButtonPicture::Reset, QRect(520, 8, 65, 25));
@@ -112,9 +86,7 @@ TForm1::TForm1(QWidget* parent)
     RichTextBox1->setAcceptRichText(false);
     RichTextBox1->setFont(commentFont());
 
-    StatusBar_Main =
-        new PanelStatusBar({{22, true, {}}, {50, false, QStringLiteral("Malvoren")}}, this);
-    StatusBar_Main->setGeometry(0, 516, kClientWidth, 25);
+    StatusBar_Main = addStatusBar(this, kClientWidth);
 
     const struct {
         QWidget* control;
@@ -124,8 +96,7 @@ TForm1::TForm1(QWidget* parent)
                  {BitBtn3, "BitBtn3"},
                  {Button1, "Button1"},
                  {CheckBox_Index, "CheckBox_Index"},
-                 {RichTextBox1, "RichTextBox1"},
-                 {StatusBar_Main, "StatusBar_Main"}};
+                 {RichTextBox1, "RichTextBox1"}};
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
 
@@ -150,7 +121,7 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 QString TForm1::statusText() const {
-    return StatusBar_Main->panelText(kStatusPanel);
+    return StatusBar_Main->panelText(kStatusTextPanel);
 }
 
 void TForm1::FormCreate() {
@@ -221,12 +192,12 @@ void TForm1::playAt(int x, int y) {
     const Placement placement = position_->placeStone(point->row, point->col);
     if (placement.outcome != Outcome::Accepted) {
         if (placement.outcome == Outcome::Ko || placement.outcome == Outcome::Suicide) {
-            StatusBar_Main->setPanelText(kStatusPanel,
+            StatusBar_Main->setPanelText(kStatusTextPanel,
                                          QString::fromUtf8(refusalText(placement.outcome)));
         }
         return;
     }
-    StatusBar_Main->setPanelText(kStatusPanel, QString());
+    StatusBar_Main->setPanelText(kStatusTextPanel, QString());
     parser_->Current = child;
     // The node's setup stones go on first; the number written next wins on the played point.
     loadNodeInfo();
@@ -272,6 +243,9 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::BitBtn2Click() {
     position_->saveSnapshot();
+    // A study window of its own for each opening, modal, gone as soon as it closes.
+    TForm2 form2(*position_, this);
+    form2.exec();
 }
 
 void TForm1::BitBtn3Click() {
@@ -302,13 +276,8 @@ void TForm1::repaintStatusBar() {
     StatusBar_Main->update();
 }
 
-// The pictures at the window's pixel density; made again when the window has moved to a screen
-// of another density.
 const BoardPictures& TForm1::pictures() {
-    const qreal ratio = devicePixelRatioF();
-    if (!pictures_ || pictures_->devicePixelRatio() != ratio)
-        pictures_ = std::make_unique<BoardPictures>(ratio);
-    return *pictures_;
+    return picturesAt(pictures_, devicePixelRatioF());
 }
 
 } // namespace malvoren

@@ -20,20 +20,6 @@
 namespace malvoren::test {
 namespace {
 
-// Variations at the root and under the 4-4 point; the root lists dd twice, the 4-4 point offers
-// a pass for white.
-constexpr const char* kVariations =
-    "(;GM[1]C[root]"
-    "(;B[pd]C[pd](;W[qc]C[qc];B[qd]C[qd])(;W[tt]C[tenuki];B[nc]C[nc]))"
-    "(;B[dd]C[first dd])(;B[dd]C[second dd]))";
-
-// Setup stones around a ko in the upper left and a suicide point in the upper right corner;
-// black can take the ko, white's retake is listed, and so is black's suicide.
-constexpr const char* kKoAndSuicide =
-    "(;GM[1]C[root];B[pp]AB[ba][ab][bc]AW[ca][bb][db][cc][ra][sb]C[setup];W[qd]C[w]"
-    "(;B[sa]C[suicide])"
-    "(;B[cb]C[take](;W[bb]C[retake])(;W[tt]C[white passes];B[bb]C[fill])))";
-
 // The third move puts black setup stones on the white stone just played, on dc and off the
 // board; dc is also a white setup stone.
 constexpr const char* kSetupOverStones =
@@ -42,11 +28,6 @@ constexpr const char* kSetupOverStones =
 // A pass listed twice.
 constexpr const char* kTwoPasses =
     "(;GM[1]C[root];B[pd]C[pd](;W[tt]C[first pass])(;W[tt]C[second pass]))";
-
-struct Step {
-    const char* click;
-    std::string expected; // stateText after the click
-};
 
 struct Script {
     const char* name;
@@ -138,14 +119,6 @@ TEST(BrowserWindow, FollowsClickScripts) {
     }
 }
 
-// A line of `count` passes from the root, black and white in turn.
-std::string passLine(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += i % 2 == 0 ? ";B[tt]" : ";W[tt]";
-    return text;
-}
-
 // Clicks that must change nothing at all: not the tree, not the position, not the history.
 TEST(BrowserWindow, IgnoresWhatItCannotFollow) {
     struct Case {
@@ -227,14 +200,7 @@ TEST(BrowserWindow, StartsAsLaidOut) {
     // Focus goes round in the order of the layout, beginning at the board.
     const QStringList expected = {"Panel_Qipan", "CheckBox_Index", "BitBtn1", "RichTextBox1",
                                   "BitBtn2",     "BitBtn3",        "Button1"};
-    QStringList order;
-    QWidget* widget = form.Panel_Qipan;
-    do {
-        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
-            order << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != form.Panel_Qipan);
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(focusOrder(form.Panel_Qipan, expected), expected);
 }
 
 // The disc in the first status panel shows the side to move.
@@ -310,7 +276,13 @@ TEST(BrowserWindow, MissingLibraryGivesOneBoxThenAUsableWindow) {
 
     for (const char* step : {"pd", "right", "px:600,600", "numbers", "reset", "dd", "right"})
         click(*form, step);
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    bool studied = false;
+    whileModal([&form] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); },
+               [&studied](QWidget* modal) {
+                   studied = modal->windowTitle() == "研究";
+                   modal->close();
+               });
+    EXPECT_TRUE(studied) << "the study window opens on the empty position";
     EXPECT_EQ(form->position().moveIndex, 1);
     EXPECT_EQ(form->parser().Current, nullptr);
     EXPECT_EQ(stonesText(form->position()), "");

@@ -15,6 +15,13 @@
 
 namespace malvoren::test {
 
+std::string passLine(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += i % 2 == 0 ? ";B[tt]" : ";W[tt]";
+    return text;
+}
+
 LibraryDir::LibraryDir(const char* library) : previous_(QDir::currentPath()) {
     if (library) {
         QFile file(dir_.filePath(QString::fromLatin1(kLibraryFileName)));
@@ -102,19 +109,39 @@ bool boardShowsState(const TForm1& form) {
            composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
 }
 
-QStringList answerMessageBoxes(const std::function<void()>& action) {
-    QStringList seen;
+QStringList focusOrder(QWidget* first, const QStringList& names) {
+    QStringList order;
+    QWidget* widget = first;
+    do {
+        if (names.contains(widget->objectName()) && !order.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return order;
+}
+
+void whileModal(const std::function<void()>& action, const std::function<void(QWidget*)>& onModal) {
     QTimer poll;
     poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QObject::connect(&poll, &QTimer::timeout, [&onModal] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        onModal(modal);
+        if (modal->isVisible()) modal->close(); // a handler that forgot: never hang the test
+    });
+    poll.start();
+    action();
+}
+
+QStringList answerMessageBoxes(const std::function<void()>& action) {
+    QStringList seen;
+    whileModal(action, [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
         seen << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') +
                     QString::number(int(box->icon()));
         box->done(QMessageBox::Ok);
     });
-    poll.start();
-    action();
     return seen;
 }
 

@@ -13,6 +13,29 @@
 
 namespace malvoren::test {
 
+// Variations at the root and under the 4-4 point; the root lists dd twice, the 4-4 point offers
+// a pass for white.
+inline constexpr const char* kVariations =
+    "(;GM[1]C[root]"
+    "(;B[pd]C[pd](;W[qc]C[qc];B[qd]C[qd])(;W[tt]C[tenuki];B[nc]C[nc]))"
+    "(;B[dd]C[first dd])(;B[dd]C[second dd]))";
+
+// Setup stones around a ko in the upper left and a suicide point in the upper right corner;
+// black can take the ko, white's retake is listed, and so is black's suicide.
+inline constexpr const char* kKoAndSuicide =
+    "(;GM[1]C[root];B[pp]AB[ba][ab][bc]AW[ca][bb][db][cc][ra][sb]C[setup];W[qd]C[w]"
+    "(;B[sa]C[suicide])"
+    "(;B[cb]C[take](;W[bb]C[retake])(;W[tt]C[white passes];B[bb]C[fill])))";
+
+// A line of `count` passes from the root, black and white in turn (";B[tt];W[tt]...").
+std::string passLine(int count);
+
+// One click of a script and the state expected after it (what the window's state text reads).
+struct Step {
+    const char* click; // null: no click, the state at the start
+    std::string expected;
+};
+
 // A working directory of its own holding `library` as tomulin.sgf (none when `library` is
 // null), entered for as long as the object lives.
 class LibraryDir {
@@ -51,8 +74,15 @@ std::string stateText(const TForm1& form);
 // Whether the board on show is the picture of the window's state, freshly composed.
 bool boardShowsState(const TForm1& form);
 
-// Runs `action` while answering each modal box that appears with its default button; returns
-// the boxes seen as "title|text|icon".
+// The widgets named in `names`, in the order the focus chain from `first` meets them.
+QStringList focusOrder(QWidget* first, const QStringList& names);
+
+// Runs `action`, which opens modal windows: each one that appears is handed to `onModal` inside
+// its own event loop, and `onModal` must close it.
+void whileModal(const std::function<void()>& action, const std::function<void(QWidget*)>& onModal);
+
+// Runs `action` while answering each message box that appears with OK; returns the boxes seen
+// as "title|text|icon".
 QStringList answerMessageBoxes(const std::function<void()>& action);
 
 } // namespace malvoren::test

@@ -1,0 +1,58 @@
+#include "FormParts.h"
+
+#include "BoardImage.h"
+#include "PanelStatusBar.h"
+
+#include <QApplication>
+#include <QFrame>
+
+namespace malvoren {
+namespace {
+
+constexpr int kBoardPanel = 515;
+constexpr int kStatusBarTop = 516;
+constexpr int kStatusBarHeight = 25;
+
+} // namespace
+
+QFont windowFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    return font;
+}
+
+void setUpFormWindow(QWidget* window, const QString& caption, QSize client) {
+    window->setWindowTitle(caption);
+    window->setFixedSize(client);
+    window->setFont(windowFont());
+    QPalette face = window->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    window->setPalette(face);
+    window->setAutoFillBackground(true);
+}
+
+BoardImage* addBoardPanel(QWidget* window, QFrame** panel) {
+    auto* frame = new QFrame(window);
+    frame->setGeometry(0, 0, kBoardPanel, kBoardPanel);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    // The board panel comes first in the focus order and takes the keys meant for the board.
+    frame->setFocusPolicy(Qt::StrongFocus);
+    auto* inside = new QWidget(frame);
+    inside->setGeometry(frame->contentsRect());
+    auto* image = new BoardImage(inside);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(0, 0, kBoardPanel, kBoardPanel);
+    *panel = frame;
+    return image;
+}
+
+PanelStatusBar* addStatusBar(QWidget* window, int width) {
+    auto* bar =
+        new PanelStatusBar({{22, true, {}}, {50, false, QStringLiteral("Malvoren")}}, window);
+    bar->setObjectName(QStringLiteral("StatusBar_Main"));
+    bar->setGeometry(0, kStatusBarTop, width, kStatusBarHeight);
+    return bar;
+}
+
+} // namespace malvoren

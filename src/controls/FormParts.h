@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QWidget;
+
+namespace malvoren {
+
+class BoardImage;
+class PanelStatusBar;
+
+// What every window of the program shares.
+
+// The window's text: the desktop's sans-serif face, 11 pixels high.
+QFont windowFont();
+
+// A fixed-size window with its caption, the window font and the button-face background.
+void setUpFormWindow(QWidget* window, const QString& caption, QSize client);
+
+// A 515 x 515 panel at the window's top left with a single border, and the board image in it:
+// 515 x 515 as well, lying inside the border, which clips its far edges.
+BoardImage* addBoardPanel(QWidget* window, QFrame** panel);
+
+// The status bar along the bottom of a window `width` wide: panel 0 (22 pixels) drawn by the
+// window, panel 1 reading "Malvoren".
+PanelStatusBar* addStatusBar(QWidget* window, int width);
+
+// The text panel of that status bar.
+inline constexpr int kStatusTextPanel = 1;
+
+} // namespace malvoren

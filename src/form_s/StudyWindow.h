@@ -1,0 +1,61 @@
+#pragma once
+
+#include "BoardPicture.h"
+#include "StudyPosition.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QPainter;
+class QPushButton;
+
+namespace malvoren {
+
+class BoardImage;
+class PanelStatusBar;
+
+// The study window "研究": free play from a copy of the browser's position and history, on any
+// empty point under the same rules, with "上一步", "下一步" and "复原". It has no library, no
+// letters and no passes; nothing it does reaches the browser. The browser creates one per click
+// on "研究", runs it modally and destroys it when it closes.
+class TForm2 : public QDialog {
+    Q_OBJECT
+
+  public:
+    // FormCreate runs here: `browser` (which has just saved its position in its own slot
+    // moveIndex) is copied in, the board drawn.
+    explicit TForm2(const Position& browser, QWidget* owner = nullptr);
+    ~TForm2() override;
+
+    QFrame* Panel1 = nullptr;
+    BoardImage* Image1 = nullptr;
+    QCheckBox* CheckBox_Index = nullptr; // read at each redraw; it has no handler
+    QPushButton* Button1 = nullptr;      // "上一步"
+    QPushButton* Button2 = nullptr;      // "下一步"
+    QPushButton* Button3 = nullptr;      // "复原"
+    PanelStatusBar* StatusBar_Main = nullptr;
+
+    const StudyPosition& study() const { return *study_; }
+    QString statusText() const;
+
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
+
+  private:
+    void FormCreate(const Position& browser);
+    void playAt(int x, int y);
+    void drawBoard();
+    void repaintStatusBar();
+    const BoardPictures& pictures();
+
+    std::unique_ptr<StudyPosition> study_; // on the heap: two positions with their histories
+    std::unique_ptr<BoardPictures> pictures_;
+};
+
+} // namespace malvoren

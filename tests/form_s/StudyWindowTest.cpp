@@ -1,0 +1,234 @@
+#include "StudyWindow.h"
+#include "BoardImage.h"
+#include "PanelStatusBar.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace malvoren::test {
+namespace {
+
+// What the study window shows: stones, moveIndex/lastIndex, side to move, status text, and "<"
+// and ">" for the enabled stepping buttons.
+std::string studyText(const TForm2& form) {
+    const Position& position = form.study().position;
+    return stonesText(position) + " | " + std::to_string(position.moveIndex) + "/" +
+           std::to_string(form.study().lastIndex) + " | " +
+           (position.sideToMove == kBlack ? "black" : "white") + " | " +
+           form.statusText().toStdString() + " | " + (form.Button1->isEnabled() ? "<" : "") +
+           (form.Button2->isEnabled() ? ">" : "");
+}
+
+bool studyBoardShowsState(const TForm2& form) {
+    const Position& position = form.study().position;
+    const BoardContent content{.stones = position.stones,
+                               .moveNumbers = position.moveNumbers,
+                               .moveCounter = position.moveCounter,
+                               .showNumbers = form.CheckBox_Index->isChecked()};
+    return form.Image1->image() ==
+           composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
+}
+
+// One click in the study window: a point (left click), "right", "prev", "next", "reset".
+void studyClick(TForm2& form, std::string_view step) {
+    if (step == "right") {
+        QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(250, 250));
+    } else if (step == "prev" || step == "next" || step == "reset") {
+        QPushButton* button = step == "prev"   ? form.Button1
+                              : step == "next" ? form.Button2
+                                               : form.Button3;
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, pixelOf(step));
+    }
+}
+
+// Opens the study window from the browser with "研究" and runs `use` on it before closing it.
+void study(TForm1& browser, const std::function<void(TForm2&)>& use) {
+    bool opened = false;
+    whileModal([&browser] { QTest::mouseClick(browser.BitBtn2, Qt::LeftButton); },
+               [&](QWidget* modal) {
+                   auto* form = qobject_cast<TForm2*>(modal);
+                   if (!form) return;
+                   opened = true;
+                   use(*form);
+                   form->close();
+               });
+    EXPECT_TRUE(opened);
+}
+
+struct StudyScript {
+    const char* name;
+    const char* library;
+    std::vector<const char*> browserClicks; // before "研究"
+    std::vector<Step> steps;                // studyText after each click
+};
+
+TEST(StudyWindow, FollowsClickScripts) {
+    const std::string full = "(;GM[1]C[root]" + passLine(399) + ";W[tt])";
+    const std::vector<StudyScript> scripts = {
+        {"opened at the root",
+         kVariations,
+         {},
+         {{nullptr, " | 1/1 | black | Malvoren | "},
+          // Any empty point, the browser's side to move, number 1.
+          {"jj", "jj:X1 | 2/2 | white |  | <"},
+          {"jj", "jj:X1 | 2/2 | white |  | <"}, // occupied: ignored
+          {"px:12,250", "jj:X1 | 2/2 | white |  | <"},
+          {"right", " | 1/2 | black |  | >"},
+          {"right", " | 1/2 | black |  | >"}, // at slot 1 the right button does nothing
+          {"next", "jj:X1 | 2/2 | white |  | <"}}},
+        {"opened after a move and a pass",
+         kVariations,
+         {"pd", "pass"},
+         {{nullptr, "pd:X1 | 3/3 | black | Malvoren | <"},
+          {"prev", "pd:X1 | 2/3 | white | Malvoren | <>"},
+          {"prev", " | 1/3 | black | Malvoren | >"},
+          {"next", "pd:X1 | 2/3 | white | Malvoren | <>"},
+          {"next", "pd:X1 | 3/3 | black | Malvoren | <"},
+          // The pass left the counter: the next stone is 2.
+          {"qq", "pd:X1 qq:X2 | 4/4 | white |  | <"},
+          {"prev", "pd:X1 | 3/4 | black |  | <>"},
+          {"next", "pd:X1 qq:X2 | 4/4 | white |  | <"},
+          {"prev", "pd:X1 | 3/4 | black |  | <>"},
+          // A new move drops what "下一步" could reach.
+          {"dp", "pd:X1 dp:X2 | 4/4 | white |  | <"},
+          {"cc", "cc:O3 pd:X1 dp:X2 | 5/5 | black |  | <"},
+          {"reset", "pd:X1 | 3/3 | black |  | <"},
+          {"prev", "pd:X1 | 2/3 | white |  | <>"},
+          {"reset", "pd:X1 | 3/3 | black |  | <"}}},
+        {"the browser's ko point and the refusals",
+         kKoAndSuicide,
+         {"pp", "qd", "cb"},
+         {{nullptr,
+           "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | 4/4 | white | Malvoren | "
+           "<"},
+          {"bb",
+           "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | 4/4 | white | 打劫 | <"},
+          {"jj",
+           "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 jj:O4 pp:X1 | 5/5 | black |  | "
+           "<"},
+          {"sa", "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 jj:O4 pp:X1 | 5/5 | black | "
+                 "不入气 | <"}}},
+        {"the history full",
+         full.c_str(),
+         std::vector<const char*>(399, "pass"),
+         {{nullptr, " | 400/400 | white | Malvoren | <"},
+          {"jj", " | 400/400 | white | Malvoren | <"},
+          {"prev", " | 399/400 | black | Malvoren | <>"},
+          {"jj", "jj:X1 | 400/400 | white |  | <"},
+          {"kk", "jj:X1 | 400/400 | white |  | <"}}},
+    };
+
+    for (const StudyScript& script : scripts) {
+        Browser browser(script.library);
+        for (const char* step : script.browserClicks)
+            click(*browser.form, step);
+        study(*browser.form, [&script](TForm2& form) {
+            for (size_t i = 0; i < script.steps.size(); ++i) {
+                const Step& step = script.steps[i];
+                if (step.click) studyClick(form, step.click);
+                const std::string where = std::string(script.name) + ", step " + std::to_string(i) +
+                                          " (" + (step.click ? step.click : "opening") + ")";
+                EXPECT_EQ(studyText(form), step.expected) << where;
+                EXPECT_TRUE(studyBoardShowsState(form)) << where;
+            }
+        });
+    }
+}
+
+// The check box has no handler: unticking it shows at the next redraw only.
+TEST(StudyWindow, ReadsTheCheckBoxAtTheNextRedraw) {
+    Browser browser(kVariations);
+    click(*browser.form, "pd");
+    study(*browser.form, [](TForm2& form) {
+        studyClick(form, "qc");
+        const QImage withNumbers = form.Image1->image();
+        QTest::mouseClick(form.CheckBox_Index, Qt::LeftButton);
+        EXPECT_FALSE(form.CheckBox_Index->isChecked());
+        EXPECT_EQ(form.Image1->image(), withNumbers);
+        studyClick(form, "prev");
+        EXPECT_TRUE(studyBoardShowsState(form));
+        studyClick(form, "next");
+        EXPECT_NE(form.Image1->image(), withNumbers);
+        EXPECT_TRUE(studyBoardShowsState(form));
+    });
+}
+
+// Nothing flows back: after the study window closes the browser is as it was, and the next
+// opening starts from the browser again.
+TEST(StudyWindow, LeavesTheBrowserAsItWas) {
+    Browser browser(kKoAndSuicide);
+    TForm1& form = *browser.form;
+    for (const char* step : {"pp", "qd", "cb", "bb"})
+        click(form, step);
+    ASSERT_EQ(form.statusText(), "打劫");
+
+    // The browser saves its position when "研究" is pressed; that is all it changes.
+    auto before = std::make_unique<Position>(form.position());
+    before->saveSnapshot();
+    const std::string shown = stateText(form);
+    const ChessNode* node = form.parser().Current;
+
+    study(form, [](TForm2& form2) {
+        for (const char* step : {"aa", "jj", "prev", "prev", "prev", "kk", "reset", "ss", "rr"})
+            studyClick(form2, step);
+    });
+    EXPECT_TRUE(form.position() == *before);
+    EXPECT_EQ(stateText(form), shown);
+    EXPECT_EQ(form.parser().Current, node);
+    EXPECT_TRUE(boardShowsState(form));
+
+    study(form, [](TForm2& form2) {
+        EXPECT_EQ(studyText(form2),
+                  "ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | 4/4 | white | "
+                  "Malvoren | <");
+    });
+    // The browser goes on where it was.
+    click(form, "pass");
+    EXPECT_EQ(form.RichTextBox1->toPlainText(), "white passes");
+}
+
+TEST(StudyWindow, OpensAsLaidOut) {
+    Browser browser(kVariations);
+    study(*browser.form, [&browser](TForm2& form) {
+        EXPECT_EQ(form.windowTitle(), "研究");
+        EXPECT_TRUE(form.isModal());
+        EXPECT_EQ(form.parentWidget(), browser.form.get());
+        EXPECT_EQ(form.size(), QSize(631, 541));
+        EXPECT_EQ(form.minimumSize(), form.maximumSize());
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        const struct {
+            QWidget* control;
+            QRect geometry;
+        } layout[] = {
+            {form.Panel1, {0, 0, 515, 515}},          {form.StatusBar_Main, {0, 516, 631, 25}},
+            {form.CheckBox_Index, {536, 16, 89, 17}}, {form.Button1, {536, 56, 75, 25}},
+            {form.Button2, {536, 96, 75, 25}},        {form.Button3, {536, 136, 75, 25}},
+        };
+        for (const auto& [control, geometry] : layout)
+            EXPECT_EQ(control->geometry(), geometry) << control->objectName().toStdString();
+        EXPECT_EQ(form.Button1->text(), "上一步");
+        EXPECT_EQ(form.Button2->text(), "下一步");
+        EXPECT_EQ(form.Button3->text(), "复原");
+        EXPECT_TRUE(form.CheckBox_Index->isChecked());
+        EXPECT_EQ(
+            focusOrder(form.Panel1, {"Panel1", "CheckBox_Index", "Button1", "Button2", "Button3"}),
+            QStringList({"Panel1", "CheckBox_Index", "Button1", "Button2", "Button3"}));
+    });
+    // The browser's board is not the study board: no letters, no labels there.
+    EXPECT_FALSE(browser.form->childMoves().empty());
+}
+
+} // namespace
+} // namespace malvoren::test
