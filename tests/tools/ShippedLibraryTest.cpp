@@ -2,11 +2,14 @@
 // place where a user has to choose and every place where a line ends explains itself, and all
 // of it is played in the upper-right corner.
 
+#include "CodePage.h"
 #include "SgfParser.h"
 #include "TreeReport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace malvoren {
@@ -30,8 +33,8 @@ TSgfParser ShippedLibrary::tree_;
 
 TEST_F(ShippedLibrary, HoldsAFullDictionary) {
     const TreeStats stats = collectStats(tree_);
-    EXPECT_GE(stats.nodes, 1000);
-    EXPECT_GE(stats.leaves, 120);
+    EXPECT_GE(stats.nodes, 3000);
+    EXPECT_GE(stats.leaves, 800);
     EXPECT_GE(stats.passNodes, 10) << "tenuki written as two moves of one colour";
     EXPECT_GE(stats.labelledNodes, 10);
     EXPECT_GE(stats.setupNodes, 1);
@@ -51,6 +54,23 @@ TEST_F(ShippedLibrary, PlaysInTheUpperRightCorner) {
         if (isSetup(*node) || node->X == PassCoord) continue;
         EXPECT_TRUE(node->X >= 7 && node->Y <= 11) << where(*node);
     }
+}
+
+std::string readWhole(const char* fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The library is edited in its UTF-8 source; tools/write-library.sh writes the shipped file.
+TEST(ShippedLibrarySource, IsWhatTheShippedFileWasWrittenFrom) {
+    const std::string source = readWhole(MALVOREN_LIBRARY_SOURCE);
+    const std::string shipped = readWhole(MALVOREN_SHIPPED_LIBRARY);
+    ASSERT_FALSE(source.empty());
+    std::string expected;
+    for (const char c : source)
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_TRUE(cp936ToUtf8(shipped) == expected)
+        << "run tools/write-library.sh after editing data/tomulin.utf8.sgf";
 }
 
 } // namespace
