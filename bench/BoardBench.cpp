@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing the board picture: the browser redraws it after every click, so one composition
 // must fit comfortably in a frame.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joseki-shaped libraries for measuring the reader. Everything is written in the library's own
 // dialect, so that what is generated is exactly what loads: one node a line, its move property
 // first, every further property straight after a "]", GBK comments, CRLF line ends.

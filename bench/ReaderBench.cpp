@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the library reader on generated joseki libraries of 10k, 100k and 1M nodes.
 //
 // For each size, Scan is the baseline: read the file and make one pass over its bytes, counting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placements per second over long random games.
 //
 // The games are made up before the clock starts: random play on the whole board, where each

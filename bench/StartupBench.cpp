@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from starting the process to the first paint of its window, for the bare Qt
 // program (an empty widget, and one line of Chinese text) and for Malvoren on the shipped library
 // and on a generated 60k-node library. The platform is whatever QT_QPA_PLATFORM says (offscreen

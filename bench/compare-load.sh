@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the whole `malvoren-tree stats FILE` process against the whole `malvoren-scan FILE`
 # process (read the file, one pass over its bytes) on generated libraries of 10k, 100k and 1M
 # nodes, and prints per size the median times, their ratio and the time per node; then how the

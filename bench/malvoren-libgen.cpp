@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // malvoren-libgen: writes a generated joseki library for measuring the reader.
 //
 //   malvoren-libgen N FILE [SEED]

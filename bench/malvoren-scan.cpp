@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // malvoren-scan: the baseline for the library's load time. Reads a library file and makes one
 // pass over its bytes, counting brackets, parentheses and line ends, and prints the counts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup-bare-text: the bare Qt program with one line of Chinese text in its widget, to tell
 // the cost of the font database and of CJK text from the cost of Malvoren's own start.
 #include "FirstPaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup-bare: the bare Qt program the start-up benchmark compares Malvoren with: one empty
 // widget of the browser window's size, ended at its first paint.
 #include "FirstPaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup-malvoren: the program's own start (application, browser window with the library from
 // the working directory, About box), ended at the first paint of the board.
 #include "BoardImage.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in debian-packages.txt that this machine lacks.
 # Does nothing (and needs no root) when every package is already installed.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // malvoren-board: writes a board picture to a PNG file, to look at what the windows will show.
 //
 //   malvoren-board OUT.png [RATIO]

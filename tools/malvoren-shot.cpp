@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // malvoren-shot: starts the program as it starts for a user, plays a script of clicks and saves
 // a window as a PNG.
 //

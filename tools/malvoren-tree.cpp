@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // malvoren-tree: shows what the program reads from a joseki library file, and drives the
 // placement rules from a script.
 //

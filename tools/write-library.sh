@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the shipped library, data/tomulin.sgf (GB2312 text, CR LF line ends), from its source,
 # data/tomulin.utf8.sgf (UTF-8, LF line ends), which is the file to edit.
 set -e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library reader: one pass over the file's bytes, line by line. It is not a general SGF
 // parser: it knows a fixed set of property letters by the characters just before and after them
 // on the same line, and gives the tree its shape through a depth counter that each move and pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BrowserWindow.h"
 
 #include "AboutBox.h"
@@ -133,8 +134,9 @@ void TForm1::FormCreate() {
     } catch (const FileOpenError& error) {
         // Start-up ends here: the board stays blank and the comment box empty, and the window
         // opens all the same with nothing to browse.
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                              QString::fromLocal8Bit(error.what()));
+        const QString message = QString::fromLocal8Bit(error.what());
+        qWarning("%s", qPrintable(message));
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
         return;
     }
     drawBoard();
@@ -142,7 +144,7 @@ void TForm1::FormCreate() {
 
 void TForm1::loadLibrary() {
     parser_ = std::make_unique<TSgfParser>();
-    parser_->Parse(kLibraryFileName);
+    parser_->Parse(libraryFile(QCoreApplication::applicationDirPath()));
     childMoves_.clear();
     resetBoard();
 }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "BoardPicture.h"
+#include "LibraryLocation.h"
 #include "Position.h"
 #include "SgfParser.h"
 
@@ -22,9 +24,6 @@ class BoardImage;
 class PanelStatusBar;
 class TAboutBox;
 
-// The name of the library file, read from the working directory at start.
-inline constexpr const char* kLibraryFileName = "tomulin.sgf";
-
 // The joseki browser, the program's main window. It owns the loaded library and one position
 // with its history, shows the node on show with its branch letters and comment, and turns
 // clicks into walks through the library: a left click on a lettered point plays that branch, a
@@ -37,8 +36,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // Creates the window and runs FormCreate: the library is read from the working directory
-    // and a file that cannot be read is reported in an error box before the window is shown.
+    // Creates the window and runs FormCreate: the library is read (from the working directory,
+    // else the installed copy) and a file that cannot be read is reported in an error box
+    // before the window is shown.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 

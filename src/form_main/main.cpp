@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Malvoren: a browser for a library of joseki.
 
 #include "Program.h"

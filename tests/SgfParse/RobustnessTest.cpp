@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever bytes a library file holds, loading it must neither crash nor hang, and the tree it
 // gives must hold together: list links agree, every registered child sits in its parent's
 // children at its own ordinal, and the look-ups only ever answer nodes of the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board picture needs a QGuiApplication for its fonts; the tests run headless.
 #include <QGuiApplication>
 

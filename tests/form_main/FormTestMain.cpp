@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' tests run headless, with the application set up as the program sets it up.
 #include "Program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the library reader and walks what it made, the way the browser does.
 
 #include "SgfParser.h"

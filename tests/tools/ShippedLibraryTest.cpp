@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joseki library we ship, read as the program reads it: it holds what we promise, every
 // place where a user has to choose and every place where a line ends explains itself, and all
 // of it is played in the upper-right corner.
