@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages listed in debian-packages.txt that this machine lacks.
+# Installs the Debian packages listed in debian-packages.txt (or in the list given) that this
+# machine lacks.
 # Does nothing (and needs no root) when every package is already installed.
 set -euo pipefail
 
-list="$(dirname "$0")/debian-packages.txt"
+list="${1:-$(dirname "$0")/debian-packages.txt}"
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 
 missing=()

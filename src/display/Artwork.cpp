@@ -124,8 +124,6 @@ QImage programIconImage(int size) {
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
 // Draws the icon at the size it is asked for, when it is asked for: the program pays nothing for
 // sizes no window shows, and nothing before the first window needs it.
 class ProgramIconEngine : public QIconEngine {
@@ -140,7 +138,7 @@ class ProgramIconEngine : public QIconEngine {
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const int size : kIconSizes)
+        for (const int size : kProgramIconSizes)
             sizes.append(QSize(size, size));
         return sizes;
     }

@@ -9,6 +9,9 @@ namespace malvoren {
 // The program's own pictures: the icon all windows share and the pictures on the browser's
 // buttons. They are drawn in code, so every size and pixel density comes out sharp.
 
+// The sizes the icon is offered at.
+inline constexpr int kProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 // The program icon at 16, 22, 24, 32, 48, 64, 128 and 256 pixels: a corner of a wooden board
 // with a black and a white stone and a green branch letter.
 QIcon programIcon();
