@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace malvoren {
 namespace {
@@ -56,18 +57,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setGeometry(24, 16, kIconSize, kIconSize);
     ProgramIcon->setScaledContents(true);
-    const int iconPixels = qRound(kIconSize * devicePixelRatioF());
-    QPixmap icon = QApplication::windowIcon().pixmap(QSize(iconPixels, iconPixels));
-    icon.setDevicePixelRatio(devicePixelRatioF());
-    ProgramIcon->setPixmap(icon);
-
     ProductName = addLabel(Panel1, QStringLiteral("Malvoren"), {88, 16, 64, 16}, false);
     Version = addLabel(Panel1, QStringLiteral("版本：1.2"), {88, 40, 72, 16}, false);
-    // The two take the size their text needs in whatever face stands in for the rounded one.
-    for (QLabel* label : {ProductName, Version}) {
-        label->setFont(titleFont(font()));
-        label->adjustSize();
-    }
     Maker = addLabel(Panel1, QStringLiteral("出品：Malvoren 开发者"), {90, 80, 182, 13}, false);
     Comments = addLabel(Panel1,
                         kIndent + QStringLiteral("Malvoren 是围棋定式库浏览器：在棋盘上逐步查看角部"
@@ -89,6 +80,24 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+// What needs fonts and pictures is done when the box is first shown, not at start, where it
+// would delay the browser's first paint for a box the user may never open.
+void TAboutBox::showEvent(QShowEvent* event) {
+    if (!completed_) {
+        completed_ = true;
+        const int iconPixels = qRound(kIconSize * devicePixelRatioF());
+        QPixmap icon = QApplication::windowIcon().pixmap(QSize(iconPixels, iconPixels));
+        icon.setDevicePixelRatio(devicePixelRatioF());
+        ProgramIcon->setPixmap(icon);
+        // The two take the size their text needs in whatever face stands in for the rounded one.
+        for (QLabel* label : {ProductName, Version}) {
+            label->setFont(titleFont(font()));
+            label->adjustSize();
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutBox::OKButtonClick() {

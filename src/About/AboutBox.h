@@ -29,6 +29,12 @@ class TAboutBox : public QDialog {
     QPushButton* OKButton = nullptr;
 
     void OKButtonClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool completed_ = false; // the icon and the title fonts are in place
 };
 
 } // namespace malvoren

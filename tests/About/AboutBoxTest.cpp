@@ -61,6 +61,7 @@ TEST(AboutBox, IsShownByTheBrowserAndHiddenByEachWayOut) {
 
 TEST(AboutBox, IsLaidOut) {
     TAboutBox about;
+    about.show();
     EXPECT_EQ(about.windowTitle(), "关于Malvoren");
     EXPECT_EQ(about.size(), QSize(378, 265));
     EXPECT_TRUE(about.windowFlags() & Qt::Tool);
