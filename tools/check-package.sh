@@ -8,6 +8,7 @@ tools/install-deps.sh
 tools/install-deps.sh tools/packaging-packages.txt
 # A build of its own, with Debian's hardening flags and the program in /usr/games as Debian keeps
 # games, and without the tests and benchmarks, which the package does not hold.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
