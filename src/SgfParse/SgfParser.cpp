@@ -240,4 +240,24 @@ std::vector<SetupStone> setupStones(const ChessNode& node) {
     return stones;
 }
 
+std::vector<int32_t> lineCounts(const TSgfParser& tree) {
+    std::vector<const ChessNode*> nodes;
+    for (const ChessNode* node = tree.Root; node; node = node->Next)
+        nodes.push_back(node);
+    std::vector<int32_t> counts(nodes.size(), 0);
+    // A parent comes before its children in list order: going backwards, every node's count is
+    // complete when it is handed to its parent.
+    for (auto at = nodes.rbegin(); at != nodes.rend(); ++at) {
+        const ChessNode* node = *at;
+        if (node->ChildIndex == SetupChildIndex && node != tree.Root) continue;
+        const size_t self = size_t(node->Order);
+        if (self >= counts.size()) continue;
+        if (node->ChildCount == 0) counts[self] = 1;
+        const ChessNode* parent = tree.FindMoveParent(node);
+        if (parent && size_t(parent->Order) < counts.size())
+            counts[size_t(parent->Order)] = wrapAdd(counts[size_t(parent->Order)], counts[self]);
+    }
+    return counts;
+}
+
 } // namespace malvoren

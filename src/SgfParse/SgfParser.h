@@ -49,6 +49,13 @@ struct SetupStone {
 // integers are left out.
 std::vector<SetupStone> setupStones(const ChessNode& node);
 
+class TSgfParser;
+
+// For every node, by its Order: the number of lines the browser can play from it to their ends,
+// that is the leaves below it (a node without children counts as one line). Setup nodes, which
+// the browser never shows by themselves, count nothing. Linear in the size of the tree.
+std::vector<int32_t> lineCounts(const TSgfParser& tree);
+
 // Reader of the joseki library and owner of its node list.
 //
 // The list holds the nodes in reading order. A node's parent is the nearest earlier node one

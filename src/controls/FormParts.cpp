@@ -44,6 +44,9 @@ BoardImage* addBoardPanel(QWidget* window, QFrame** panel) {
     auto* image = new BoardImage(inside);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(0, 0, kBoardPanel, kBoardPanel);
+    // A click on the board gives the panel the focus, so that the keys go to the board.
+    image->setFocusPolicy(Qt::ClickFocus);
+    image->setFocusProxy(frame);
     *panel = frame;
     return image;
 }

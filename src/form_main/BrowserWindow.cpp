@@ -13,10 +13,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -58,6 +62,20 @@ int indexOf(const std::vector<std::string>& items, std::string_view item) {
 }
 
 const std::string kPassItem = pointItem(PassCoord, PassCoord);
+
+const QString kPassTip = QStringLiteral("脱先（空格键）");
+
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+// The first sentence of a comment, its end mark included; the whole comment when it has none.
+QString firstSentence(const QString& comment) {
+    static const QString ends = QStringLiteral("。！？!?");
+    for (qsizetype i = 0; i < comment.size(); ++i) {
+        if (ends.contains(comment[i])) return comment.left(i + 1).trimmed();
+    }
+    return comment.trimmed();
+}
 
 } // namespace
 
@@ -111,6 +129,12 @@ TForm1::TForm1(QWidget* parent)
     QWidget::setTabOrder(BitBtn2, BitBtn3);
     QWidget::setTabOrder(BitBtn3, Button1);
 
+    BitBtn1->setToolTip(QStringLiteral("回到开始（Home 键）"));
+    Button1->setToolTip(kPassTip);
+    CheckBox_Index->setToolTip(QStringLiteral("显示或隐藏手数（N 键）"));
+    Panel_Qipan->installEventFilter(this);
+    Image1->installEventFilter(this);
+
     connect(Image1, &BoardImage::mouseReleased, this, &TForm1::Image1MouseUp);
     connect(CheckBox_Index, &QCheckBox::clicked, this, &TForm1::CheckBox_IndexClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -145,6 +169,7 @@ void TForm1::FormCreate() {
 void TForm1::loadLibrary() {
     parser_ = std::make_unique<TSgfParser>();
     parser_->Parse(libraryFile(QCoreApplication::applicationDirPath()));
+    lineCounts_ = lineCounts(*parser_);
     childMoves_.clear();
     resetBoard();
 }
@@ -166,7 +191,9 @@ void TForm1::loadNodeInfo() {
     RichTextBox1->setPlainText(QString::fromStdU16String(comment));
 
     setchilds(childMoves_, node->Children);
-    Button1->setVisible(indexOf(childMoves_, kPassItem) >= 0);
+    const int pass = indexOf(childMoves_, kPassItem);
+    Button1->setVisible(pass >= 0);
+    Button1->setToolTip(pass >= 0 ? kPassTip + QLatin1Char('\n') + branchPreview(pass) : kPassTip);
 
     // Setup stones go over whatever stands on their points, black first, so that a point in
     // both lists ends white. setSetupStone drops points off the board.
@@ -184,17 +211,19 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
 }
 
 void TForm1::playAt(int x, int y) {
+    if (const std::optional<BoardPoint> point = pointFromPixel(x, y)) playPoint(*point);
+}
+
+void TForm1::playPoint(const BoardPoint& point) {
     if (!parser_ || position_->historyFull()) return;
-    const std::optional<BoardPoint> point = pointFromPixel(x, y);
-    if (!point) return;
-    const int k = indexOf(childMoves_, pointItem(point->col - 1, point->row - 1));
-    if (k < 0 || position_->stones[point->row][point->col] != kEmpty) return;
+    const int k = indexOf(childMoves_, pointItem(point.col - 1, point.row - 1));
+    if (k < 0 || position_->stones[point.row][point.col] != kEmpty) return;
     // A child the library lists but holds no node for is ignored like any unlettered point, so
     // that the board never shows a move the tree has not made.
     ChessNode* child = parser_->FindChild(k + 1);
     if (!child) return;
 
-    const Placement placement = position_->placeStone(point->row, point->col);
+    const Placement placement = position_->placeStone(point.row, point.col);
     if (placement.outcome != Outcome::Accepted) {
         if (placement.outcome == Outcome::Ko || placement.outcome == Outcome::Suicide) {
             StatusBar_Main->setPanelText(kStatusTextPanel,
@@ -235,6 +264,97 @@ void TForm1::Button1Click() {
     drawBoard();
     position_->pass();
     repaintStatusBar();
+}
+
+QString TForm1::branchPreview(int k) const {
+    if (!parser_ || k < 0 || size_t(k) >= childMoves_.size() || k > 25) return {};
+    const QString letter(QChar(char16_t(u'A' + k)));
+    // FindChild looks from the node on show without moving there.
+    const ChessNode* child = parser_->FindChild(k + 1);
+    if (!child) return letter;
+    QString text =
+        letter + QStringLiteral("：") + firstSentence(QString::fromStdU16String(child->Comment));
+    const size_t order = size_t(child->Order);
+    const int32_t lines = order < lineCounts_.size() ? lineCounts_[order] : 0;
+    if (child->ChildCount == 0) {
+        text += QStringLiteral("\n此变化到此为止");
+    } else {
+        text += QStringLiteral("\n下有 %1 种变化").arg(lines);
+    }
+    return text;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel_Qipan && event->type() == QEvent::KeyPress)
+        return boardKey(static_cast<const QKeyEvent&>(*event));
+    if (watched == Image1 && event->type() == QEvent::Wheel) {
+        boardWheel(static_cast<const QWheelEvent&>(*event));
+        return true;
+    }
+    if (watched == Image1 && event->type() == QEvent::ToolTip) {
+        const auto& help = static_cast<const QHelpEvent&>(*event);
+        const std::optional<BoardPoint> point = pointFromPixel(help.pos().x(), help.pos().y());
+        const int k = point ? indexOf(childMoves_, pointItem(point->col - 1, point->row - 1)) : -1;
+        if (k >= 0) {
+            QToolTip::showText(help.globalPos(), branchPreview(k), Image1);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The board's keys: Left or Backspace steps back, Home resets, Space passes, N switches the
+// numbers, and a letter (with Shift for N) plays the branch that carries it.
+bool TForm1::boardKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & ~Qt::ShiftModifier) return false;
+    const int key = event.key();
+    if (key == Qt::Key_Left || key == Qt::Key_Backspace) {
+        stepBack();
+    } else if (key == Qt::Key_Home) {
+        BitBtn1Click();
+    } else if (key == Qt::Key_Space) {
+        if (Button1->isVisible()) Button1Click();
+    } else if (key == Qt::Key_N && modifiers == Qt::NoModifier) {
+        CheckBox_Index->click();
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        playBranch(key - Qt::Key_A);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One step per notch: up steps back, down follows the branch lettered A. A touchpad's small
+// turns add up to a notch first.
+void TForm1::boardWheel(const QWheelEvent& event) {
+    wheelDelta_ += event.angleDelta().y();
+    while (wheelDelta_ >= kWheelNotch) {
+        wheelDelta_ -= kWheelNotch;
+        stepBack();
+    }
+    while (wheelDelta_ <= -kWheelNotch) {
+        wheelDelta_ += kWheelNotch;
+        playBranch(0);
+    }
+}
+
+// What clicking the letter of branch k does: its point is played, or "脱先" pressed for a pass.
+void TForm1::playBranch(int k) {
+    if (k < 0 || size_t(k) >= childMoves_.size()) return;
+    const std::string& item = childMoves_[size_t(k)];
+    if (item == kPassItem) {
+        // The letter stands for the pass only when it is the pass the button follows.
+        if (Button1->isVisible() && indexOf(childMoves_, kPassItem) == k) Button1Click();
+        return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!parsePointItem(item, x, y) || !onBoard(y + 1, x + 1)) return;
+    position_->saveSnapshot();
+    playPoint(BoardPoint{y + 1, x + 1});
 }
 
 void TForm1::CheckBox_IndexClick() {

@@ -13,6 +13,8 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
+class QWheelEvent;
 class QFrame;
 class QPainter;
 class QPushButton;
@@ -62,6 +64,10 @@ class TForm1 : public QWidget {
     const Position& position() const { return *position_; }
     QString statusText() const;
 
+    // What hovering over branch k's letter shows: the letter, the first sentence of the
+    // branch's comment and how many lines lie below it.
+    QString branchPreview(int k) const;
+
     // The handlers, named after their control and event.
     void FormCreate();
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
@@ -72,7 +78,15 @@ class TForm1 : public QWidget {
     void Button1Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
 
+  protected:
+    // Keys on the board panel, the wheel and the letters' previews on the board.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    bool boardKey(const QKeyEvent& event);
+    void boardWheel(const QWheelEvent& event);
+    void playBranch(int k);
+    void playPoint(const BoardPoint& point);
     void loadLibrary();
     void resetBoard();
     void loadNodeInfo();
@@ -86,6 +100,8 @@ class TForm1 : public QWidget {
     std::vector<std::string> childMoves_;
     std::unique_ptr<Position> position_; // on the heap: it carries its 400-slot history
     std::unique_ptr<BoardPictures> pictures_;
+    std::vector<int32_t> lineCounts_; // by node Order: the lines below each node
+    int wheelDelta_ = 0;              // the wheel's turn not yet a whole notch
 };
 
 } // namespace malvoren

@@ -7,14 +7,19 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace malvoren {
 namespace {
 
 constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 541;
+
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 
 QPushButton* stepButton(QWidget* parent, const QString& text, int top) {
     auto* button = new QPushButton(text, parent);
@@ -55,6 +60,12 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
     QWidget::setTabOrder(CheckBox_Index, Button1);
     QWidget::setTabOrder(Button1, Button2);
     QWidget::setTabOrder(Button2, Button3);
+
+    Button1->setToolTip(QStringLiteral("上一步（← 键）"));
+    Button2->setToolTip(QStringLiteral("下一步（→ 键）"));
+    Button3->setToolTip(QStringLiteral("回到打开时的局面（Home 键）"));
+    Panel1->installEventFilter(this);
+    Image1->installEventFilter(this);
 
     connect(Image1, &BoardImage::mouseReleased, this, &TForm2::Image1MouseUp);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -124,6 +135,36 @@ void TForm2::Button3Click() {
     study_->restoreOriginal();
     drawBoard();
     repaintStatusBar();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.modifiers() & ~Qt::KeypadModifier) return false;
+        switch (key.key()) {
+        case Qt::Key_Left:
+            Button1Click();
+            return true;
+        case Qt::Key_Right:
+            Button2Click();
+            return true;
+        case Qt::Key_Home:
+            Button3Click();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (watched == Image1 && event->type() == QEvent::Wheel) {
+        // One step per notch; a touchpad's small turns add up to a notch first.
+        wheelDelta_ += static_cast<const QWheelEvent&>(*event).angleDelta().y();
+        for (; wheelDelta_ >= kWheelNotch; wheelDelta_ -= kWheelNotch)
+            Button1Click();
+        for (; wheelDelta_ <= -kWheelNotch; wheelDelta_ += kWheelNotch)
+            Button2Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect) {

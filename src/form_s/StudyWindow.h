@@ -48,6 +48,11 @@ class TForm2 : public QDialog {
     void Button3Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
 
+  protected:
+    // Left, Right and Home on the board panel, and the wheel on the board, step like the
+    // buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void FormCreate(const Position& browser);
     void playAt(int x, int y);
@@ -57,6 +62,7 @@ class TForm2 : public QDialog {
 
     std::unique_ptr<StudyPosition> study_; // on the heap: two positions with their histories
     std::unique_ptr<BoardPictures> pictures_;
+    int wheelDelta_ = 0; // the wheel's turn not yet a whole notch
 };
 
 } // namespace malvoren

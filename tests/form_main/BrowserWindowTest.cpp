@@ -6,12 +6,14 @@
 #include "Program.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,108 @@ TEST(BrowserWindow, FollowsClickScripts) {
             EXPECT_TRUE(boardShowsState(*browser.form)) << where;
         }
     }
+}
+
+// The same walks by keys and the wheel: each step as clicking would do it.
+TEST(BrowserWindow, FollowsKeyAndWheelScripts) {
+    const char* const root = "root | 1 |  | black | ";
+    const char* const atPd = "pd | 2 | pd:X1 | white |  | pass";
+    const std::string taken =
+        "take | 4 | ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | white | ";
+    const std::vector<Script> scripts = {
+        {"keys and the wheel",
+         kVariations,
+         {{"key:B", "first dd | 2 | dd:X1 | white | "},
+          {"key:Left", root},
+          // C stands on dd too: as a click on dd, the first dd is followed.
+          {"key:C", "first dd | 2 | dd:X1 | white | "},
+          {"key:Backspace", root},
+          {"key:Left", root},
+          {"key:Z", root}, // no such letter
+          {"key:A", atPd},
+          {"key:Space", "tenuki | 3 | pd:X1 | black | "},
+          {"key:Space", "tenuki | 3 | pd:X1 | black | "}, // no pass offered here
+          {"key:Left", atPd},
+          {"key:N", atPd},
+          {"wheel:-120", "qc | 3 | qc:O2 pd:X1 | black | "},
+          // A touchpad's half notches: one step when they add up to a notch.
+          {"wheel:-60", "qc | 3 | qc:O2 pd:X1 | black | "},
+          {"wheel:-60", "qd | 4 | qc:O2 pd:X1 qd:X3 | white | "},
+          {"wheel:-120", "qd | 4 | qc:O2 pd:X1 qd:X3 | white | "}, // a leaf
+          {"wheel:240", atPd},
+          {"key:Home", root}}},
+        {"letters for refused moves and for a pass",
+         kKoAndSuicide,
+         {{"key:A", "setup | 2 | ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O pp:X1 | white | "},
+          {"key:A", "w | 3 | ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O qd:O2 pp:X1 | black | "},
+          {"key:A",
+           "w | 3 | ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O qd:O2 pp:X1 | black | 不入气"},
+          {"key:B", taken + " | pass"},
+          {"key:A", taken + "打劫 | pass"},
+          {"key:B",
+           "white passes | 5 | ba:X ca:O ra:O ab:X cb:X3 db:O sb:O bc:X cc:O qd:O2 pp:X1 | "
+           "black | 打劫"}}},
+    };
+    for (const Script& script : scripts) {
+        Browser browser(script.library);
+        const bool numbers = browser.form->CheckBox_Index->isChecked();
+        int toggles = 0;
+        for (size_t i = 0; i < script.steps.size(); ++i) {
+            const Step& step = script.steps[i];
+            click(*browser.form, step.click);
+            toggles += std::string_view(step.click) == "key:N" ? 1 : 0;
+            const std::string where =
+                std::string(script.name) + ", step " + std::to_string(i) + " (" + step.click + ")";
+            EXPECT_EQ(stateText(*browser.form), step.expected) << where;
+            EXPECT_EQ(browser.form->CheckBox_Index->isChecked(), numbers == (toggles % 2 == 0))
+                << where;
+            EXPECT_TRUE(boardShowsState(*browser.form)) << where;
+        }
+    }
+}
+
+// The comment box keeps the keys it gets: typing there never moves the board.
+TEST(BrowserWindow, KeysInTheCommentBoxStayThere) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    click(form, "pd");
+    const std::string before = stateText(form);
+    form.RichTextBox1->setFocus();
+    QTest::keyClicks(form.RichTextBox1, "AB N");
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Space})
+        QTest::keyClick(form.RichTextBox1, key);
+    EXPECT_NE(form.RichTextBox1->toPlainText(), "pd") << "the keys went into the text";
+    form.RichTextBox1->setPlainText("pd");
+    EXPECT_EQ(stateText(form), before);
+}
+
+// Hovering over a letter: the letter, the first sentence of the branch's comment and the lines
+// below it; a pass child's preview is on "脱先".
+TEST(BrowserWindow, PreviewsTheBranchUnderALetter) {
+    // "星位。角上" and "小目" in GB2312: the first sentence ends at the full stop.
+    Browser browser("(;GM[1]C[root]"
+                    "(;B[pd]C[\xD0\xC7\xCE\xBB\xA1\xA3\xBD\xC7\xC9\xCF]"
+                    "(;W[qc];B[pc])(;W[tt]C[tenuki](;B[nc])(;B[qf];W[qc]))(;W[nc]))"
+                    "(;B[qd]C[\xD0\xA1\xC4\xBF]))");
+    TForm1& form = *browser.form;
+    EXPECT_EQ(form.branchPreview(0), QStringLiteral("A：星位。\n下有 4 种变化"));
+    EXPECT_EQ(form.branchPreview(1), QStringLiteral("B：小目\n此变化到此为止"));
+    EXPECT_EQ(form.branchPreview(2), QString());
+
+    // The real tooltip over the letter A (on pd); beside the letters it goes away.
+    const auto hover = [&form](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, form.Image1->mapToGlobal(at));
+        QApplication::sendEvent(form.Image1, &help);
+    };
+    hover(pixelOf("pd") + QPoint(5, -4));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), form.branchPreview(0));
+    hover(pixelOf("jj"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+
+    click(form, "pd");
+    EXPECT_EQ(form.Button1->toolTip(), QStringLiteral("脱先（空格键）\nB：tenuki\n下有 2 种变化"));
+    EXPECT_EQ(form.branchPreview(0), QStringLiteral("A：\n下有 1 种变化"));
 }
 
 // Clicks that must change nothing at all: not the tree, not the position, not the history.

@@ -17,7 +17,9 @@ namespace {
 struct Install {
     QTemporaryDir prefix;
     QString bin() const { return prefix.filePath(QStringLiteral("bin")); }
-    QString library() const { return prefix.filePath(QStringLiteral("share/malvoren/tomulin.sgf")); }
+    QString library() const {
+        return prefix.filePath(QStringLiteral("share/malvoren/tomulin.sgf"));
+    }
 
     explicit Install(bool withLibrary) {
         QDir(prefix.path()).mkpath(QStringLiteral("bin"));

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <map>
 
 namespace malvoren::test {
 
@@ -53,7 +56,38 @@ void press(QAbstractButton* button) {
 
 } // namespace
 
+bool keyOrWheel(QWidget* panel, QWidget* image, std::string_view step) {
+    if (step.starts_with("wheel:")) {
+        const int delta = QString::fromLatin1(step.substr(6)).toInt();
+        const QPointF at(250, 250);
+        QWheelEvent wheel(at, image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(image, &wheel);
+    } else if (step.starts_with("key:")) {
+        QString name = QString::fromLatin1(step.substr(4));
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (name.startsWith(QLatin1String("shift+"))) {
+            modifiers = Qt::ShiftModifier;
+            name = name.mid(6);
+        }
+        static const std::map<QString, Qt::Key> named = {{"Left", Qt::Key_Left},
+                                                         {"Right", Qt::Key_Right},
+                                                         {"Home", Qt::Key_Home},
+                                                         {"Space", Qt::Key_Space},
+                                                         {"Backspace", Qt::Key_Backspace}};
+        const auto at = named.find(name);
+        const Qt::Key key =
+            at != named.end() ? at->second : Qt::Key(Qt::Key_A + (name[0].unicode() - u'A'));
+        QTest::keyClick(panel, key, modifiers);
+    } else {
+        return false;
+    }
+    QApplication::processEvents();
+    return true;
+}
+
 void click(TForm1& form, std::string_view step) {
+    if (keyOrWheel(form.Panel_Qipan, form.Image1, step)) return;
     if (step == "right") {
         QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(250, 250));
     } else if (step == "pass") {

@@ -61,8 +61,14 @@ struct Browser {
 QPoint pixelOf(std::string_view point);
 
 // One click of a script: a point in SGF letters (left click there), "px:X,Y" (left click at
-// that pixel of the board), "right" (right click on the board), "pass", "reset", "numbers".
+// that pixel of the board), "right" (right click on the board), "pass", "reset", "numbers";
+// or a key or wheel step (see keyOrWheel).
 void click(TForm1& form, std::string_view step);
+
+// A key or wheel step on a window's board: "key:Left", "key:Space", "key:A", "key:shift+N"...
+// (sent to `panel`), "wheel:-120" (that much of a turn, sent to `image`; negative is towards
+// the user). Returns false for any other step.
+bool keyOrWheel(QWidget* panel, QWidget* image, std::string_view step);
 
 // The stones on the board, row by row from the top: "pd:X1 qc:O" (a number only where the
 // stone has one).

@@ -40,8 +40,10 @@ bool studyBoardShowsState(const TForm2& form) {
            composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
 }
 
-// One click in the study window: a point (left click), "right", "prev", "next", "reset".
+// One click in the study window: a point (left click), "right", "prev", "next", "reset", or a
+// key or wheel step.
 void studyClick(TForm2& form, std::string_view step) {
+    if (keyOrWheel(form.Panel1, form.Image1, step)) return;
     if (step == "right") {
         QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(250, 250));
     } else if (step == "prev" || step == "next" || step == "reset") {
@@ -108,6 +110,19 @@ TEST(StudyWindow, FollowsClickScripts) {
           {"reset", "pd:X1 | 3/3 | black |  | <"},
           {"prev", "pd:X1 | 2/3 | white |  | <>"},
           {"reset", "pd:X1 | 3/3 | black |  | <"}}},
+        {"keys and the wheel",
+         kVariations,
+         {"pd", "pass"},
+         {{nullptr, "pd:X1 | 3/3 | black | Malvoren | <"},
+          {"key:Left", "pd:X1 | 2/3 | white | Malvoren | <>"},
+          {"wheel:120", " | 1/3 | black | Malvoren | >"},
+          {"key:Left", " | 1/3 | black | Malvoren | >"},
+          {"key:Right", "pd:X1 | 2/3 | white | Malvoren | <>"},
+          {"wheel:-60", "pd:X1 | 2/3 | white | Malvoren | <>"},
+          {"wheel:-60", "pd:X1 | 3/3 | black | Malvoren | <"},
+          {"key:Right", "pd:X1 | 3/3 | black | Malvoren | <"},
+          {"qq", "pd:X1 qq:X2 | 4/4 | white |  | <"},
+          {"key:Home", "pd:X1 | 3/3 | black |  | <"}}},
         {"the browser's ko point and the refusals",
          kKoAndSuicide,
          {"pp", "qd", "cb"},
