@@ -51,6 +51,22 @@ BoardImage* addBoardPanel(QWidget* window, QFrame** panel) {
     return image;
 }
 
+void setFocusOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+int WheelNotches::add(int angleDelta) {
+    constexpr int kNotch = 120; // eighths of a degree
+    pending_ += angleDelta;
+    const int notches = pending_ / kNotch;
+    pending_ -= notches * kNotch;
+    return notches;
+}
+
 PanelStatusBar* addStatusBar(QWidget* window, int width) {
     auto* bar =
         new PanelStatusBar({{22, true, {}}, {50, false, QStringLiteral("Malvoren")}}, window);

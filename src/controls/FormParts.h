@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
 class QFrame;
 class QWidget;
 
@@ -28,6 +30,21 @@ BoardImage* addBoardPanel(QWidget* window, QFrame** panel);
 // The status bar along the bottom of a window `width` wide: panel 0 (22 pixels) drawn by the
 // window, panel 1 reading "Malvoren".
 PanelStatusBar* addStatusBar(QWidget* window, int width);
+
+// Sets the keyboard focus order of a window's controls, first to last.
+void setFocusOrder(std::initializer_list<QWidget*> controls);
+
+// Turns a mouse wheel's turns into whole notches: a wheel sends one notch at a time, a touchpad
+// many small turns that add up to one.
+class WheelNotches {
+  public:
+    // Adds a turn (in eighths of a degree, positive away from the user) and returns the whole
+    // notches it completes: positive away from the user, negative towards.
+    int add(int angleDelta);
+
+  private:
+    int pending_ = 0;
+};
 
 // The text panel of that status bar.
 inline constexpr int kStatusTextPanel = 1;

@@ -65,9 +65,6 @@ const std::string kPassItem = pointItem(PassCoord, PassCoord);
 
 const QString kPassTip = QStringLiteral("脱先（空格键）");
 
-// One notch of a mouse wheel, in eighths of a degree.
-constexpr int kWheelNotch = 120;
-
 // The first sentence of a comment, its end mark included; the whole comment when it has none.
 QString firstSentence(const QString& comment) {
     static const QString ends = QStringLiteral("。！？!?");
@@ -122,12 +119,7 @@ TForm1::TForm1(QWidget* parent)
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
 
-    QWidget::setTabOrder(Panel_Qipan, CheckBox_Index);
-    QWidget::setTabOrder(CheckBox_Index, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, RichTextBox1);
-    QWidget::setTabOrder(RichTextBox1, BitBtn2);
-    QWidget::setTabOrder(BitBtn2, BitBtn3);
-    QWidget::setTabOrder(BitBtn3, Button1);
+    setFocusOrder({Panel_Qipan, CheckBox_Index, BitBtn1, RichTextBox1, BitBtn2, BitBtn3, Button1});
 
     BitBtn1->setToolTip(QStringLiteral("回到开始（Home 键）"));
     Button1->setToolTip(kPassTip);
@@ -327,17 +319,16 @@ bool TForm1::boardKey(const QKeyEvent& event) {
     return true;
 }
 
-// One step per notch: up steps back, down follows the branch lettered A. A touchpad's small
-// turns add up to a notch first.
+// One step per notch: up steps back, down follows the branch lettered A.
 void TForm1::boardWheel(const QWheelEvent& event) {
-    wheelDelta_ += event.angleDelta().y();
-    while (wheelDelta_ >= kWheelNotch) {
-        wheelDelta_ -= kWheelNotch;
-        stepBack();
-    }
-    while (wheelDelta_ <= -kWheelNotch) {
-        wheelDelta_ += kWheelNotch;
-        playBranch(0);
+    for (int notches = wheel_.add(event.angleDelta().y()); notches != 0;) {
+        if (notches > 0) {
+            stepBack();
+            --notches;
+        } else {
+            playBranch(0);
+            ++notches;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BoardPicture.h"
+#include "FormParts.h"
 #include "LibraryLocation.h"
 #include "Position.h"
 #include "SgfParser.h"
@@ -101,7 +102,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<Position> position_; // on the heap: it carries its 400-slot history
     std::unique_ptr<BoardPictures> pictures_;
     std::vector<int32_t> lineCounts_; // by node Order: the lines below each node
-    int wheelDelta_ = 0;              // the wheel's turn not yet a whole notch
+    WheelNotches wheel_;
 };
 
 } // namespace malvoren

@@ -18,9 +18,6 @@ namespace {
 constexpr int kClientWidth = 631;
 constexpr int kClientHeight = 541;
 
-// One notch of a mouse wheel, in eighths of a degree.
-constexpr int kWheelNotch = 120;
-
 QPushButton* stepButton(QWidget* parent, const QString& text, int top) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(536, top, 75, 25);
@@ -56,10 +53,7 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
     for (QPushButton* button : {Button1, Button2, Button3})
         button->setAutoDefault(false);
 
-    QWidget::setTabOrder(Panel1, CheckBox_Index);
-    QWidget::setTabOrder(CheckBox_Index, Button1);
-    QWidget::setTabOrder(Button1, Button2);
-    QWidget::setTabOrder(Button2, Button3);
+    setFocusOrder({Panel1, CheckBox_Index, Button1, Button2, Button3});
 
     Button1->setToolTip(QStringLiteral("上一步（← 键）"));
     Button2->setToolTip(QStringLiteral("下一步（→ 键）"));
@@ -156,11 +150,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == Image1 && event->type() == QEvent::Wheel) {
-        // One step per notch; a touchpad's small turns add up to a notch first.
-        wheelDelta_ += static_cast<const QWheelEvent&>(*event).angleDelta().y();
-        for (; wheelDelta_ >= kWheelNotch; wheelDelta_ -= kWheelNotch)
+        // One step per notch: up is "上一步", down "下一步".
+        int notches = wheel_.add(static_cast<const QWheelEvent&>(*event).angleDelta().y());
+        for (; notches > 0; --notches)
             Button1Click();
-        for (; wheelDelta_ <= -kWheelNotch; wheelDelta_ += kWheelNotch)
+        for (; notches < 0; ++notches)
             Button2Click();
         return true;
     }

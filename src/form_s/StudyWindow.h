@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BoardPicture.h"
+#include "FormParts.h"
 #include "StudyPosition.h"
 
 #include <QDialog>
@@ -62,7 +63,7 @@ class TForm2 : public QDialog {
 
     std::unique_ptr<StudyPosition> study_; // on the heap: two positions with their histories
     std::unique_ptr<BoardPictures> pictures_;
-    int wheelDelta_ = 0; // the wheel's turn not yet a whole notch
+    WheelNotches wheel_;
 };
 
 } // namespace malvoren
