@@ -434,10 +434,10 @@ class Checker {
     void checkSetupLists() {
         for (const ChessNode* node : nodes_) {
             if (isSetupNode(tree_, *node)) continue;
-            const std::pair<const std::string*, const char*> lists[] = {
-                {&node->BlackStones(), "black"}, {&node->WhiteStones(), "white"}};
+            const std::pair<std::string, const char*> lists[] = {{node->BlackStones(), "black"},
+                                                                 {node->WhiteStones(), "white"}};
             for (const auto& [list, colour] : lists) {
-                setchilds(scratch_, *list);
+                setchilds(scratch_, list);
                 for (const std::string& item : scratch_) {
                     int32_t x = 0;
                     int32_t y = 0;

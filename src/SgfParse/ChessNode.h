@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PaddedValues.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,16 +27,16 @@ inline constexpr int32_t RootCoord = 20;
 // ChildIndex of a setup node: it is nobody's child.
 inline constexpr int32_t SetupChildIndex = -1;
 
-// The texts of a node that few nodes have: labels, marks and setup stones. A node keeps them out
-// of line, so that a node without any costs one pointer instead of six texts; a large library is
-// mostly such nodes, and their memory is most of what loading it costs.
+// The texts of a node that few nodes have: labels, marks and its own stone lists. A node keeps
+// them out of line, so that a node without any costs one pointer instead of six texts; a large
+// library is mostly such nodes, and their memory is most of what loading it costs.
 struct NodeMarkup {
     std::string Labels;      // label list text ("dd:A|pd:B")
-    std::string Marks;       // the node's MA values, back to back; nothing reads them
-    std::string Squares;     // the node's SQ values, back to back; nothing reads them
+    PaddedValues Marks;      // the node's MA values, each in its whole value buffer; unread
+    PaddedValues Squares;    // the node's SQ values, the same way; unread
     std::string Triangles;   // always empty
-    std::string BlackStones; // black setup stones put on the board when the node is shown
-    std::string WhiteStones; // white setup stones, the same way
+    std::string BlackStones; // the node's own black stones (AB after another of its values)
+    std::string WhiteStones; // its own white stones, the same way
 };
 
 // One node of the joseki library. Nodes form a single doubly linked list in reading order,
@@ -51,11 +53,17 @@ class ChessNode {
 
     // The out-of-line texts (see NodeMarkup), empty when the node has none.
     const std::string& Labels() const { return markup().Labels; }
-    const std::string& Marks() const { return markup().Marks; }
-    const std::string& Squares() const { return markup().Squares; }
+    std::string Marks() const { return markup().Marks.text(); }
+    std::string Squares() const { return markup().Squares.text(); }
     const std::string& Triangles() const { return markup().Triangles; }
-    const std::string& BlackStones() const { return markup().BlackStones; }
-    const std::string& WhiteStones() const { return markup().WhiteStones; }
+
+    // The black and the white setup stones put on the board when the node is shown, as point
+    // list texts: the node's own list, then, for a node that is not a setup node itself, the
+    // stones of the setup nodes between it and its move parent, nearest first. Those are looked
+    // up here rather than copied into every move below them, which would make a few thousand
+    // setup nodes over a few thousand variations cost millions of copies.
+    std::string BlackStones() const { return stoneList(false); }
+    std::string WhiteStones() const { return stoneList(true); }
     const NodeMarkup& markup() const { return markup_ ? *markup_ : kNoMarkup; }
 
     // For writing: the node's record, made on first use.
@@ -72,8 +80,13 @@ class ChessNode {
     ChessNode* Prev = nullptr; // list links; they do not own
     ChessNode* Next = nullptr;
     ChessNode* DepthParent = nullptr;
+    // The nearest ancestor that is not a setup node (what FindMoveParent answers), fixed once
+    // the node is linked in.
+    ChessNode* MoveParent = nullptr;
 
   private:
+    std::string stoneList(bool white) const;
+
     static inline const NodeMarkup kNoMarkup{};
     std::unique_ptr<NodeMarkup> markup_;
 };

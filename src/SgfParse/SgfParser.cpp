@@ -42,7 +42,10 @@ ChessNode* TSgfParser::lookUpParent(int32_t depth, int32_t kind) const {
 // Enters a node whose Kind, Depth and ChildIndex are final into the indexes. Nodes are linked in
 // list order, so each one is the latest of its depth when it is linked.
 void TSgfParser::link(ChessNode* node) {
-    node->DepthParent = lookUpParent(node->Depth, node->Kind);
+    ChessNode* parent = lookUpParent(node->Depth, node->Kind);
+    node->DepthParent = parent;
+    node->MoveParent =
+        parent && parent->ChildIndex == SetupChildIndex ? parent->MoveParent : parent;
     node->Order = nextOrder_++;
     if (node->Depth >= 0 && node->Depth < kDenseDepths) {
         if (size_t(node->Depth) >= latestByDepth_.size())
@@ -55,7 +58,7 @@ void TSgfParser::link(ChessNode* node) {
 }
 
 bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
-                         std::string labels, std::string marks, std::string squares,
+                         std::string labels, PaddedValues marks, PaddedValues squares,
                          std::string triangles, std::string blackStones, std::string whiteStones) {
     // 1. The first node of all brings the root with it.
     if (!Root) {
@@ -113,13 +116,9 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
         return false;
     }
 
-    // 8. Skip the setup nodes in front of this move, taking their stones along, nearest first.
-    while (parent->ChildIndex == SetupChildIndex) {
-        if (parent->Kind == NodeKind::BlackSetup)
-            appendPoint(node->editMarkup().BlackStones, parent->X, parent->Y);
-        else if (parent->Kind == NodeKind::WhiteSetup)
-            appendPoint(node->editMarkup().WhiteStones, parent->X, parent->Y);
-        parent = parent->DepthParent;
+    // 8. Skip the setup nodes in front of this move; it shows their stones (see BlackStones).
+    if (parent->ChildIndex == SetupChildIndex) {
+        parent = parent->MoveParent;
         if (!parent) {
             // The setup nodes hang from nothing: so does the move.
             node->ChildIndex = 1;
@@ -178,10 +177,18 @@ ChessNode* TSgfParser::FindParent(const ChessNode* node) const {
 }
 
 ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
-    ChessNode* parent = FindParent(node);
-    while (parent && parent->ChildIndex == SetupChildIndex)
-        parent = FindParent(parent);
-    return parent;
+    return node ? node->MoveParent : nullptr;
+}
+
+std::string ChessNode::stoneList(bool white) const {
+    std::string list = white ? markup().WhiteStones : markup().BlackStones;
+    if (ChildIndex == SetupChildIndex) return list;
+    const int32_t kind = white ? NodeKind::WhiteSetup : NodeKind::BlackSetup;
+    for (const ChessNode* setup = DepthParent; setup && setup->ChildIndex == SetupChildIndex;
+         setup = setup->DepthParent) {
+        if (setup->Kind == kind) appendPoint(list, setup->X, setup->Y);
+    }
+    return list;
 }
 
 const TSgfParser::NodeRun* TSgfParser::nodesAt(int32_t depth, int32_t childIndex) const {

@@ -80,8 +80,8 @@ class TSgfParser {
     // than `depth`. A kind of 0 marks a pass node from the reader: it takes 1 minus its
     // parent's kind.
     bool AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
-                 std::string labels, std::string marks, std::string squares, std::string triangles,
-                 std::string blackStones, std::string whiteStones);
+                 std::string labels, PaddedValues marks, PaddedValues squares,
+                 std::string triangles, std::string blackStones, std::string whiteStones);
 
     // The parent by the depth rule: the nearest earlier node whose Depth is one less (or equal,
     // for a setup node). None for the root and for a node that has no such node before it.

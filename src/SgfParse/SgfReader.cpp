@@ -180,6 +180,10 @@ class LibraryReader {
     static constexpr size_t kBufferSize = 1000;
 
     void readLine(const unsigned char* line, size_t length) {
+        // The next "]" at or after j, searched for again only once j has passed it, so that a
+        // line of many "[" and no "]" is not searched to its end from every one of them.
+        size_t close = 0;
+        bool closeFound = false;
         for (size_t j = 0; j < length; ++j) {
             const unsigned char c = line[j];
             if (skip_) {
@@ -188,7 +192,11 @@ class LibraryReader {
             }
             if (inValue_ && c != '[' && c != ']') {
                 // Inside a value only brackets matter: take the run up to the next one at once.
-                const size_t end = nextBracket(line, j, length);
+                if (!closeFound || close < j) {
+                    close = find(line, ']', j, length);
+                    closeFound = true;
+                }
+                const size_t end = find(line, '[', j, close);
                 if (inNode_ && collecting_) storeRun(line + j, end - j);
                 j = end - 1;
                 continue;
@@ -199,12 +207,10 @@ class LibraryReader {
         }
     }
 
-    static size_t nextBracket(const unsigned char* line, size_t from, size_t length) {
-        const void* close = std::memchr(line + from, ']', length - from);
-        const size_t limit =
-            close ? size_t(static_cast<const unsigned char*>(close) - line) : length;
-        const void* open = std::memchr(line + from, '[', limit - from);
-        return open ? size_t(static_cast<const unsigned char*>(open) - line) : limit;
+    // The position of the first c in line[from, limit), or limit.
+    static size_t find(const unsigned char* line, unsigned char c, size_t from, size_t limit) {
+        const void* hit = std::memchr(line + from, c, limit - from);
+        return hit ? size_t(static_cast<const unsigned char*>(hit) - line) : limit;
     }
 
     void readChar(unsigned char c, int before, int after) {
@@ -339,11 +345,11 @@ class LibraryReader {
             state_ = None;
             break;
         case Mark:
-            marks_ += wholeBuffer();
+            marks_.append(bufferedValue(), kBufferSize);
             state_ = moreFollows ? state_ : None;
             break;
         case Square:
-            squares_ += wholeBuffer();
+            squares_.append(bufferedValue(), kBufferSize);
             state_ = moreFollows ? state_ : None;
             break;
         case Pass:
@@ -434,8 +440,9 @@ class LibraryReader {
     unsigned char bufferAt(size_t index) const {
         return index < length_ ? static_cast<unsigned char>(buffer_[index]) : ' ';
     }
+    std::string_view bufferedValue() const { return std::string_view(buffer_.data(), length_); }
     std::string wholeBuffer() const {
-        std::string value(buffer_.data(), length_);
+        std::string value(bufferedValue());
         value.resize(kBufferSize, ' ');
         return value;
     }
@@ -476,8 +483,8 @@ class LibraryReader {
 
     std::string comment_;
     std::string labels_;
-    std::string marks_;
-    std::string squares_;
+    PaddedValues marks_;
+    PaddedValues squares_;
     std::string triangles_;
     std::string blackList_;
     std::string whiteList_;
