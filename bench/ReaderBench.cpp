@@ -6,13 +6,14 @@
 //   per_node  time per node of the loaded tree (the reader's Count)
 //   vs_scan   (Parse only) mean Parse time over the median of five scans taken just before
 //   peak_MiB  (Parse only) peak resident memory (ru_maxrss) of a fresh process of this program
-//             that loads the file once and exits; see measurePeakMiB below
+//             that loads the file once and exits; see measurePeakMiB in LoadProcess.h
 //
 // The files are generated once into a temporary directory, which is removed at exit. Set
 // MALVOREN_BENCH_DIR to write them to (and keep them in) a directory of your own.
 
 #include "ByteScan.h"
 #include "LibraryGenerator.h"
+#include "LoadProcess.h"
 #include "SgfParser.h"
 
 #include <benchmark/benchmark.h>
@@ -22,23 +23,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
-
-// The mode in which this program, started anew by measurePeakMiB, loads one file and exits.
-constexpr const char* kLoadOnce = "--load-once";
 
 struct Library {
     std::string label;
@@ -49,41 +42,9 @@ struct Library {
 
 std::vector<Library> libraries;
 
-int loadOnce(const char* fileName) {
-    malvoren::TSgfParser tree;
-    try {
-        tree.Parse(fileName);
-    } catch (const malvoren::FileOpenError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return tree.Count > 0 ? 0 : 1;
-}
-
-// ru_maxrss is a high-water mark: in this process it would hold whatever ran before, the
-// generation of the files and every earlier benchmark included. So the peak is taken from a
-// process of its own, started by fork and exec before any benchmark has run, while this process
-// is still small: at exec, Linux carries the forked copy's resident size into the new program's
-// ru_maxrss, and that copy is only as big as this process is at the fork.
-double measurePeakMiB(const std::string& fileName) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        execl("/proc/self/exe", "ReaderBench", kLoadOnce, fileName.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
-}
-
 // The same for a process of this program that loads nothing: what every peak includes.
 double measureFloorMiB() {
-    return measurePeakMiB("");
+    return malvoren::bench::measurePeakMiB("");
 }
 
 void setPerNode(benchmark::State& state, const Library& library) {
@@ -137,34 +98,14 @@ void parseBenchmark(benchmark::State& state, const Library& library) {
     if (library.peakMiB >= 0) state.counters["peak_MiB"] = library.peakMiB;
 }
 
-std::string makeWorkDirectory(bool& temporary) {
-    if (const char* chosen = std::getenv("MALVOREN_BENCH_DIR"); chosen && *chosen) {
-        std::filesystem::create_directories(chosen);
-        temporary = false;
-        return chosen;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/malvoren-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    temporary = true;
-    return pattern;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kLoadOnce) == 0)
-        return argv[2][0] == '\0' ? 0 : loadOnce(argv[2]);
+    if (auto status = malvoren::bench::loadOnceMode(argc, argv, true)) return *status;
+    malvoren::bench::startEveryLoadFresh();
 
-    // Every iteration, of Scan and Parse alike, is to start as a fresh process does: with memory
-    // that still has to be faulted in, which on some machines costs as much as the work itself.
-    // Memory freed by an iteration goes back to the system (malloc_trim after each one), and
-    // the threshold above which malloc maps fresh pages stays at its start value instead of
-    // growing with the first large block freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-
-    bool temporary = false;
-    const std::string directory = makeWorkDirectory(temporary);
+    const malvoren::bench::WorkDirectory workDirectory;
+    const std::string& directory = workDirectory.path();
     if (directory.empty()) {
         std::fprintf(stderr, "Cannot make a directory for the generated libraries.\n");
         return 1;
@@ -192,7 +133,7 @@ int main(int argc, char** argv) {
     // Before any benchmark runs, while this process is small (see measurePeakMiB).
     const double floorMiB = measureFloorMiB();
     for (Library& library : libraries)
-        library.peakMiB = measurePeakMiB(library.fileName);
+        library.peakMiB = malvoren::bench::measurePeakMiB(library.fileName);
 
     benchmark::AddCustomContext("library_dir", directory);
     char floorText[32];
@@ -208,14 +149,5 @@ int main(int argc, char** argv) {
             ->UseManualTime();
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (temporary) {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
-    return 0;
+    return malvoren::bench::runBenchmarks(argc, argv);
 }

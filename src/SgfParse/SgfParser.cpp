@@ -21,9 +21,14 @@ bool isDense(int32_t depth, int32_t childIndex, int32_t depths, int32_t indexes)
 TSgfParser::TSgfParser() = default;
 TSgfParser::~TSgfParser() = default;
 
+bool TSgfParser::denseDepth(int32_t depth) const {
+    return depth >= 0 && (depth < kDenseDepths || depth / 2 < nextOrder_);
+}
+
 ChessNode* TSgfParser::latestAt(int32_t depth) const {
-    if (depth >= 0 && depth < kDenseDepths)
-        return size_t(depth) < latestByDepth_.size() ? latestByDepth_[size_t(depth)] : nullptr;
+    if (depth >= 0 && size_t(depth) < latestByDepth_.size() && latestByDepth_[size_t(depth)])
+        return latestByDepth_[size_t(depth)];
+    if (latestByOddDepth_.empty()) return nullptr;
     auto found = latestByOddDepth_.find(depth);
     return found == latestByOddDepth_.end() ? nullptr : found->second;
 }
@@ -47,14 +52,14 @@ void TSgfParser::link(ChessNode* node) {
     node->MoveParent =
         parent && parent->ChildIndex == SetupChildIndex ? parent->MoveParent : parent;
     node->Order = nextOrder_++;
-    if (node->Depth >= 0 && node->Depth < kDenseDepths) {
+    if (denseDepth(node->Depth)) {
         if (size_t(node->Depth) >= latestByDepth_.size())
             latestByDepth_.resize(size_t(node->Depth) + 1, nullptr);
         latestByDepth_[size_t(node->Depth)] = node;
     } else {
         latestByOddDepth_[node->Depth] = node;
     }
-    addNodeAt(node->Depth, node->ChildIndex).push_back(node);
+    addToRuns(node);
 }
 
 bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
@@ -191,35 +196,51 @@ std::string ChessNode::stoneList(bool white) const {
     return list;
 }
 
-const TSgfParser::NodeRun* TSgfParser::nodesAt(int32_t depth, int32_t childIndex) const {
-    if (isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes)) {
-        if (size_t(depth) >= byDepthAndIndex_.size()) return nullptr;
-        const std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
-        const size_t column = size_t(childIndex + 1);
-        return column < row.size() ? &row[column] : nullptr;
+void TSgfParser::addToRuns(ChessNode* node) {
+    const int32_t depth = node->Depth;
+    const int32_t childIndex = node->ChildIndex;
+    if (!isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes)) {
+        const uint64_t key = depthAndIndexKey(depth, childIndex);
+        if (!oddRuns_.empty() && oddRuns_.back().first > key) oddRunsSorted_ = false;
+        oddRuns_.emplace_back(key, node);
+        return;
     }
-    auto found = byOddDepthAndIndex_.find(depthAndIndexKey(depth, childIndex));
-    return found == byOddDepthAndIndex_.end() ? nullptr : &found->second;
-}
-
-TSgfParser::NodeRun& TSgfParser::addNodeAt(int32_t depth, int32_t childIndex) {
-    if (!isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes))
-        return byOddDepthAndIndex_[depthAndIndexKey(depth, childIndex)];
     if (size_t(depth) >= byDepthAndIndex_.size()) byDepthAndIndex_.resize(size_t(depth) + 1);
     std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
     const size_t column = size_t(childIndex + 1);
     if (column >= row.size()) row.resize(column + 1);
-    return row[column];
+    row[column].push_back(node);
 }
 
 ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
     if (!Current) return nullptr;
-    const NodeRun* candidates = nodesAt(wrapAdd(Current->Depth, 1), ordinal);
-    if (!candidates) return nullptr;
-    auto after =
-        std::upper_bound(candidates->begin(), candidates->end(), Current->Order,
-                         [](int32_t order, const ChessNode* node) { return order < node->Order; });
-    return after == candidates->end() ? nullptr : *after;
+    const int32_t depth = wrapAdd(Current->Depth, 1);
+    const int32_t order = Current->Order;
+    if (isDense(depth, ordinal, kDenseDepths, kDenseChildIndexes)) {
+        if (size_t(depth) >= byDepthAndIndex_.size()) return nullptr;
+        const std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
+        const size_t column = size_t(ordinal + 1);
+        if (column >= row.size()) return nullptr;
+        const NodeRun& run = row[column];
+        auto after = std::upper_bound(
+            run.begin(), run.end(), order,
+            [](int32_t order, const ChessNode* node) { return order < node->Order; });
+        return after == run.end() ? nullptr : *after;
+    }
+    if (!oddRunsSorted_) {
+        // Pairs of one key were appended in list order; a stable sort keeps them so.
+        std::stable_sort(oddRuns_.begin(), oddRuns_.end(),
+                         [](const KeyedNode& a, const KeyedNode& b) { return a.first < b.first; });
+        oddRunsSorted_ = true;
+    }
+    // The first pair with this key and a later node: pairs order by key, then by Order.
+    const KeyedNode probe{depthAndIndexKey(depth, ordinal), nullptr};
+    auto after = std::upper_bound(oddRuns_.begin(), oddRuns_.end(), probe,
+                                  [order](const KeyedNode& probe, const KeyedNode& pair) {
+                                      return probe.first != pair.first ? probe.first < pair.first
+                                                                       : order < pair.second->Order;
+                                  });
+    return after != oddRuns_.end() && after->first == probe.first ? after->second : nullptr;
 }
 
 void TSgfParser::Clear() {
@@ -231,7 +252,8 @@ void TSgfParser::Clear() {
     latestByDepth_.clear();
     latestByOddDepth_.clear();
     byDepthAndIndex_.clear();
-    byOddDepthAndIndex_.clear();
+    oddRuns_.clear();
+    oddRunsSorted_ = true;
 }
 
 std::vector<SetupStone> setupStones(const ChessNode& node) {

@@ -114,20 +114,25 @@ class TSgfParser {
     ChessNode* tail_ = nullptr;
     int32_t nextOrder_ = 0;
 
-    // The latest linked node of each depth: a vector for the usual depths and a map for
-    // whatever a malformed file produces.
+    // The latest linked node of each depth: a vector for the depths a tree of this many nodes
+    // can reach by moves, and a map for whatever else a malformed file produces. The vector's
+    // bound only grows, so all map entries of a depth are older than any vector entry of it.
     static constexpr int32_t kDenseDepths = 4096;
+    bool denseDepth(int32_t depth) const;
     std::vector<ChessNode*> latestByDepth_;
     std::unordered_map<int32_t, ChessNode*> latestByOddDepth_;
 
     // For FindChild: the nodes of each (Depth, ChildIndex), in list order; dense for the usual
-    // values ([depth][childIndex + 1]), a map for the rest.
+    // values ([depth][childIndex + 1]). The rest, rare in a real library but all there is in a
+    // line thousands of moves deep or a node with thousands of children, are kept as (key, node)
+    // pairs in list order and sorted by key (stably) when first looked up.
     static constexpr int32_t kDenseChildIndexes = 512;
     using NodeRun = std::vector<ChessNode*>;
-    const NodeRun* nodesAt(int32_t depth, int32_t childIndex) const;
-    NodeRun& addNodeAt(int32_t depth, int32_t childIndex);
+    using KeyedNode = std::pair<uint64_t, ChessNode*>;
+    void addToRuns(ChessNode* node);
     std::vector<std::vector<NodeRun>> byDepthAndIndex_;
-    std::unordered_map<uint64_t, NodeRun> byOddDepthAndIndex_;
+    mutable std::vector<KeyedNode> oddRuns_;
+    mutable bool oddRunsSorted_ = true;
 };
 
 } // namespace malvoren

@@ -458,37 +458,53 @@ class ListWalkTree {
 }
 
 TEST(NodeTree, MatchesTheListWalksOnRandomTrees) {
+    // Ordinary trees, and shapes that take the look-ups past their tables for the usual
+    // depths and child counts: a line thousands of moves deep with jumps far down, and hundreds
+    // of children under one node.
+    struct Shape {
+        const char* name;
+        int32_t startDepth;
+        std::vector<int32_t> steps;
+        int nodes;
+        uint32_t seeds;
+    };
+    const Shape shapes[] = {
+        {"ordinary", 0, {-3, -2, -1, 0, 0, 1, 1, 1, 1, 2}, 300, 30},
+        {"deep", 4080, {-2, -1, 0, 1, 1, 1, 1, 1, 9000, -9000}, 300, 10},
+        {"wide", 1, {0, 0, 0, 0, 0, 0, 0, 0, 1, -1}, 700, 3},
+    };
     constexpr int32_t kinds[] = {0, 1, 1, 2, 2, 4, 5};
-    constexpr int32_t steps[] = {-3, -2, -1, 0, 0, 1, 1, 1, 1, 2};
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 random(seed);
-        auto pick = [&](auto& table) { return table[random() % (sizeof table / sizeof table[0])]; };
-        TSgfParser tree;
-        ListWalkTree expected;
-        int32_t depth = 0;
-        for (int i = 1; i <= 300; ++i) {
-            const int32_t x = int32_t(random() % 19);
-            const int32_t y = int32_t(random() % 19);
-            const int32_t kind = pick(kinds);
-            depth = std::max(0, depth + pick(steps));
-            const std::string black = random() % 8 == 0 ? "0,0" : "";
-            const std::string white = random() % 8 == 0 ? " " : "";
-            const std::u16string comment = u"n" + std::u16string(1, char16_t(u'a' + i % 26));
-            // Moving Current (as the browser does) must not change where nodes go.
-            if (tree.Root && random() % 16 == 0) {
-                const std::vector<ChessNode*> nodes = listOf(tree);
-                tree.Current = nodes[random() % nodes.size()];
-                tree.FindChild(1); // and a look-up in between
-            }
+    for (const Shape& shape : shapes) {
+        for (uint32_t seed = 1; seed <= shape.seeds; ++seed) {
+            SCOPED_TRACE(std::string(shape.name) + " seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            auto pick = [&](auto& table) { return table[random() % std::size(table)]; };
+            TSgfParser tree;
+            ListWalkTree expected;
+            int32_t depth = shape.startDepth;
+            for (int i = 1; i <= shape.nodes; ++i) {
+                const int32_t x = int32_t(random() % 19);
+                const int32_t y = int32_t(random() % 19);
+                const int32_t kind = pick(kinds);
+                depth = std::max(0, depth + pick(shape.steps));
+                const std::string black = random() % 8 == 0 ? "0,0" : "";
+                const std::string white = random() % 8 == 0 ? " " : "";
+                const std::u16string comment = u"n" + std::u16string(1, char16_t(u'a' + i % 26));
+                // Moving Current (as the browser does) must not change where nodes go.
+                if (tree.Root && random() % 16 == 0) {
+                    const std::vector<ChessNode*> nodes = listOf(tree);
+                    tree.Current = nodes[random() % nodes.size()];
+                    tree.FindChild(1); // and a look-up in between
+                }
 
-            const bool gotPass =
-                tree.AddNode(x, y, kind, depth, comment, "", "", "", "", black, white);
-            const bool wantPass = expected.add(x, y, kind, depth, black, white, comment);
-            ASSERT_EQ(gotPass, wantPass) << "AddNode " << i;
-            depth = expected.list.back().Depth;
-            if (i % 100 == 0) {
-                ASSERT_TRUE(sameTree(tree, expected)) << "after " << i;
+                const bool gotPass =
+                    tree.AddNode(x, y, kind, depth, comment, "", "", "", "", black, white);
+                const bool wantPass = expected.add(x, y, kind, depth, black, white, comment);
+                ASSERT_EQ(gotPass, wantPass) << "AddNode " << i;
+                depth = expected.list.back().Depth;
+                if (i % 100 == 0 || i == shape.nodes) {
+                    ASSERT_TRUE(sameTree(tree, expected)) << "after " << i;
+                }
             }
         }
     }
