@@ -2,6 +2,7 @@
 // Libraries no one should write, opened in the real browser window: each must load, show what
 // it can and stay browsable.
 #include "BoardImage.h"
+#include "LibraryGenerator.h"
 #include "PanelStatusBar.h"
 #include "StudyWindow.h"
 #include "WindowFixture.h"
@@ -49,8 +50,8 @@ std::vector<Hostile> hostileLibraries() {
         {"CR-only line ends", "(;GM[1]\rC[a\rb]\r(;B[pd]\r;W[qf]\r)\r(;B[dd]\r))"},
         {"points off the board", "(;GM[1];GB[1];B[pd]AB[zz][zz]AW[zz];W[zz];B[qf];W[tt];B[ss])"},
         {"setup stones fanned out",
-         "(;GM[1];B[pd];AB" + repeat("[aa]", 2000) + repeat("(;W[qf])", 2000) + ")"},
-        {"a long MA list", "(;GM[1];B[pd]MA" + repeat("[a]", 10000) + ")"},
+         "(;GM[1];B[pd];AB" + repeat("[aa]", 16000) + repeat("(;W[qf])", 16000) + ")"},
+        {"a long MA list", "(;GM[1];B[pd]MA" + repeat("[a]", 1000000) + ")"},
     };
     std::string utf16 = "\xFF\xFE";
     for (const char c : std::string_view("(;GM[1]C[root];B[pd];W[qf])")) {
@@ -126,21 +127,31 @@ void browseFirstLevels(TForm1& form, const std::string& name) {
     expectSound(form, name + ": at the end");
 }
 
-TEST(HostileLibraries, OpenAndStayBrowsable) {
-    for (const Hostile& library : hostileLibraries()) {
-        LibraryDir dir(nullptr);
-        {
-            std::ofstream out(dir.path().toStdString() + "/tomulin.sgf", std::ios::binary);
-            out << library.text;
-        }
-        std::unique_ptr<TForm1> form;
-        const QStringList boxes =
-            answerMessageBoxes([&form] { form = std::make_unique<TForm1>(); });
-        EXPECT_TRUE(boxes.isEmpty()) << library.name << ": the file is there and readable";
-        form->show();
-        expectSound(*form, library.name + ": at start");
-        browseFirstLevels(*form, library.name);
+// Writes `text` as the library of a fresh directory, opens the browser on it and browses.
+void openAndBrowse(const std::string& name, const std::string& text) {
+    LibraryDir dir(nullptr);
+    {
+        std::ofstream out(dir.path().toStdString() + "/tomulin.sgf", std::ios::binary);
+        out << text;
     }
+    std::unique_ptr<TForm1> form;
+    const QStringList boxes = answerMessageBoxes([&form] { form = std::make_unique<TForm1>(); });
+    EXPECT_TRUE(boxes.isEmpty()) << name << ": the file is there and readable";
+    form->show();
+    expectSound(*form, name + ": at start");
+    browseFirstLevels(*form, name);
+}
+
+TEST(HostileLibraries, OpenAndStayBrowsable) {
+    for (const Hostile& library : hostileLibraries())
+        openAndBrowse(library.name, library.text);
+}
+
+TEST(HostileLibraries, AFiftyMegabyteLibraryOpensAndStaysBrowsable) {
+    // About 1.3 million nodes of joseki-shaped text, made here and never kept.
+    const std::string text = bench::generateLibrary(1'300'000);
+    ASSERT_GT(text.size(), size_t(50) << 20);
+    openAndBrowse("a generated library of 50 MB", text);
 }
 
 } // namespace
