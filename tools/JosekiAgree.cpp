@@ -190,7 +190,7 @@ class Walk {
     void walkFrom(ChessNode* node, int32_t colour, const std::vector<State>& states) {
         if (node->Depth >= kAgreeDepth) return;
         std::vector<std::string> items;
-        setchilds(items, node->Children);
+        setchilds(items, node->Children());
         for (size_t k = 0; k < items.size(); ++k) {
             Point point{};
             if (!parsePointItem(items[k], point.x, point.y)) continue;

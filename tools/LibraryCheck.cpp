@@ -189,8 +189,9 @@ std::vector<size_t> setupVariationEnds(std::string_view text) {
 bool sameReading(const ChessNode& a, const ChessNode& b) {
     return a.X == b.X && a.Y == b.Y && a.Kind == b.Kind && a.Depth == b.Depth &&
            a.ChildIndex == b.ChildIndex && a.ChildCount == b.ChildCount &&
-           a.Children == b.Children && a.BlackStones() == b.BlackStones() &&
-           a.WhiteStones() == b.WhiteStones() && a.Comment == b.Comment && a.Labels() == b.Labels();
+           a.Children() == b.Children() && a.BlackStones() == b.BlackStones() &&
+           a.WhiteStones() == b.WhiteStones() && a.CommentText() == b.CommentText() &&
+           a.Labels() == b.Labels();
 }
 
 // How many nodes (the root included) the reader has made once it has read the ")" at each of
@@ -332,7 +333,7 @@ class Checker {
     // Every child of `node`, which is on show with the position the browser would have.
     void walkFrom(ChessNode* node) {
         std::vector<std::string> items;
-        setchilds(items, node->Children);
+        setchilds(items, node->Children());
         if (items.empty()) return;
         const std::string where = name(indexOf(node));
         if (position_->historyFull()) {
@@ -524,9 +525,8 @@ class Checker {
         const Gb2312Characters& gb2312 = gb2312Characters();
         for (const ChessNode* node : nodes_) {
             // The browser shows the library's root comment for the root, kept undecoded.
-            const std::u16string rootComment =
-                node == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : std::u16string();
-            const std::u16string& comment = node == tree_.Root ? rootComment : node->Comment;
+            const std::u16string comment =
+                node == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : node->Comment();
             for (size_t i = 0; i < comment.size(); ++i) {
                 const char16_t c = comment[i];
                 if (gb2312.contains(c)) continue;

@@ -78,9 +78,9 @@ void dumpTree(const TSgfParser& tree, std::ostream& out) {
     for (const ChessNode* node = tree.Root; node; node = node->Next, ++index) {
         out << "node\t" << index << '\t' << node->X << '\t' << node->Y << '\t' << node->Kind << '\t'
             << node->Depth << '\t' << node->ChildIndex << '\t' << node->ChildCount << '\t'
-            << narrowField(node->Children) << '\t' << narrowField(node->Labels()) << '\t'
+            << narrowField(node->Children()) << '\t' << narrowField(node->Labels()) << '\t'
             << narrowField(node->BlackStones()) << '\t' << narrowField(node->WhiteStones()) << '\t'
-            << escaped(utf16ToUtf8(node->Comment)) << '\n';
+            << escaped(utf16ToUtf8(node->Comment())) << '\n';
     }
 }
 
@@ -99,7 +99,7 @@ TreeStats collectStats(const TSgfParser& tree) {
         if (node->Depth > stats.deepestLine) stats.deepestLine = node->Depth;
         if (!node->Labels().empty()) ++stats.labelledNodes;
         const bool commented =
-            isRoot ? !trimControl(tree.Info.RootComment).empty() : !node->Comment.empty();
+            isRoot ? !trimControl(tree.Info.RootComment).empty() : !node->CommentText().empty();
         if (commented) ++stats.commentedNodes;
     }
     return stats;

@@ -4,8 +4,8 @@
 #include "PaddedValues.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 
 namespace malvoren {
 
@@ -28,34 +28,56 @@ inline constexpr int32_t RootCoord = 20;
 inline constexpr int32_t SetupChildIndex = -1;
 
 // The texts of a node that few nodes have: labels, marks and its own stone lists. A node keeps
-// them out of line, so that a node without any costs one pointer instead of six texts; a large
-// library is mostly such nodes, and their memory is most of what loading it costs.
+// them out of line, so that a node without any costs one pointer. The record and its texts live
+// in the owning tree's text store.
 struct NodeMarkup {
-    std::string Labels;      // label list text ("dd:A|pd:B")
-    PaddedValues Marks;      // the node's MA values, each in its whole value buffer; unread
-    PaddedValues Squares;    // the node's SQ values, the same way; unread
-    std::string Triangles;   // always empty
-    std::string BlackStones; // the node's own black stones (AB after another of its values)
-    std::string WhiteStones; // its own white stones, the same way
+    std::string_view Labels;      // label list text ("dd:A|pd:B")
+    std::string_view Marks;       // the node's MA values (PaddedValues, packed); unread
+    std::string_view Squares;     // the node's SQ values, the same way; unread
+    std::string_view Triangles;   // always empty
+    std::string_view BlackStones; // the node's own black stones (AB after another of its values)
+    std::string_view WhiteStones; // its own white stones, the same way
 };
 
 // One node of the joseki library. Nodes form a single doubly linked list in reading order,
-// owned by TSgfParser; parent and child relations follow from Depth.
+// owned by TSgfParser; parent and child relations follow from Depth. The node's texts are kept
+// by the tree and read through the functions below.
 class ChessNode {
   public:
     int32_t X = -1; // column 0..18 from the left; 19 for a pass; 20 for the root
     int32_t Y = -1; // row 0..18 from the top; 19 for a pass; 20 for the root
     int32_t Kind = -1;
-    int32_t Depth = 0; // moves from the start of the line, passes included; root 0
-    std::u16string Comment;
+    int32_t Depth = 0;      // moves from the start of the line, passes included; root 0
     int32_t ChildIndex = 0; // 1-based place in the parent's Children; -1 for a setup node
-    std::string Children;   // point list text of the children, in registration order
+    int32_t ChildCount = 0;
+    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
+    // place in list order, and the nodes FindParent and FindMoveParent answer for it, fixed once
+    // the node is linked in.
+    int32_t Order = 0;
+
+  private:
+    uint32_t commentSize_ = 0; // here, where the alignment leaves room for it
+
+  public:
+    ChessNode* Prev = nullptr; // list links; they do not own
+    ChessNode* Next = nullptr;
+    ChessNode* DepthParent = nullptr;
+    ChessNode* MoveParent = nullptr; // the nearest ancestor that is not a setup node
+
+    // The comment, decoded from the library's code page 936 when asked for: the browser shows
+    // one node's comment at a time, so a library's comments are not all decoded at load.
+    std::u16string Comment() const;
+    // The comment's bytes as the library has them (code page 936).
+    std::string_view CommentText() const { return {comment_, commentSize_}; }
+
+    // The point list text of the children ("15,3|16,5"), in registration order.
+    std::string Children() const;
 
     // The out-of-line texts (see NodeMarkup), empty when the node has none.
-    const std::string& Labels() const { return markup().Labels; }
-    std::string Marks() const { return markup().Marks.text(); }
-    std::string Squares() const { return markup().Squares.text(); }
-    const std::string& Triangles() const { return markup().Triangles; }
+    std::string_view Labels() const { return markup().Labels; }
+    std::string Marks() const { return PaddedValues::unpack(markup().Marks); }
+    std::string Squares() const { return PaddedValues::unpack(markup().Squares); }
+    std::string_view Triangles() const { return markup().Triangles; }
 
     // The black and the white setup stones put on the board when the node is shown, as point
     // list texts: the node's own list, then, for a node that is not a setup node itself, the
@@ -64,31 +86,21 @@ class ChessNode {
     // setup nodes over a few thousand variations cost millions of copies.
     std::string BlackStones() const { return stoneList(false); }
     std::string WhiteStones() const { return stoneList(true); }
+
     const NodeMarkup& markup() const { return markup_ ? *markup_ : kNoMarkup; }
 
-    // For writing: the node's record, made on first use.
-    NodeMarkup& editMarkup() {
-        if (!markup_) markup_ = std::make_unique<NodeMarkup>();
-        return *markup_;
-    }
-
-    int32_t ChildCount = 0;
-    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
-    // place in list order (it fills the room the alignment leaves here), and the node
-    // FindParent answers for it, fixed once the node is linked in.
-    int32_t Order = 0;
-    ChessNode* Prev = nullptr; // list links; they do not own
-    ChessNode* Next = nullptr;
-    ChessNode* DepthParent = nullptr;
-    // The nearest ancestor that is not a setup node (what FindMoveParent answers), fixed once
-    // the node is linked in.
-    ChessNode* MoveParent = nullptr;
-
   private:
+    friend class TSgfParser;
+
     std::string stoneList(bool white) const;
 
     static inline const NodeMarkup kNoMarkup{};
-    std::unique_ptr<NodeMarkup> markup_;
+    const char* comment_ = nullptr;
+    // The registered children, as a ring: the last one registered, whose nextSibling_ is the
+    // first. A node is appended in one step and the ring is read in registration order.
+    ChessNode* lastChild_ = nullptr;
+    ChessNode* nextSibling_ = nullptr;
+    const NodeMarkup* markup_ = nullptr;
 };
 
 } // namespace malvoren

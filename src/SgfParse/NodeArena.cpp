@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NodeArena.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -13,12 +14,14 @@ NodeArena::~NodeArena() {
 
 ChessNode* NodeArena::make() {
     if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
-        const bool first = blocks_.empty();
-        const size_t bytes = first ? kFirstBlockBytes : kBlockBytes;
-        void* memory = std::aligned_alloc(first ? alignof(ChessNode) : kBlockBytes, bytes);
+        // Each block twice the one before, up to the large ones.
+        const size_t bytes = std::min(kFirstBlockBytes << std::min<size_t>(blocks_.size(), 8),
+                                      kBlockBytes);
+        const bool large = bytes == kBlockBytes;
+        void* memory = std::aligned_alloc(large ? kBlockBytes : alignof(ChessNode), bytes);
         if (!memory) throw std::bad_alloc();
         // Only advice: where the system has no huge pages the block is used as it is.
-        if (!first) ::madvise(memory, bytes, MADV_HUGEPAGE);
+        if (large) ::madvise(memory, bytes, MADV_HUGEPAGE);
         blocks_.push_back({static_cast<ChessNode*>(memory), bytes / sizeof(ChessNode), 0});
     }
     Block& block = blocks_.back();

@@ -9,9 +9,10 @@
 namespace malvoren {
 
 // Storage for the nodes of one tree: nodes are made in blocks, never move, and are all released
-// together. The first block is small, so a small library stays small; the others are 2 MiB and
-// asked for as huge pages, because a large library holds hundreds of megabytes of nodes and
-// faulting them in 4 KiB at a time costs more than reading the whole file.
+// together. The first block is small and each next one twice as large, so a small library stays
+// small; from 2 MiB on, blocks are asked for as huge pages, because a large library holds
+// hundreds of megabytes of nodes and faulting them in 4 KiB at a time costs more than reading
+// the whole file.
 class NodeArena {
   public:
     NodeArena() = default;

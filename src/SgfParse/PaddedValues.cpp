@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaddedValues.h"
 
+#include <algorithm>
+
 namespace malvoren {
 
 namespace {
@@ -30,14 +32,14 @@ void PaddedValues::append(std::string_view bytes, size_t width) {
     appendCount(packed_, width > bytes.size() ? width - bytes.size() : 0);
 }
 
-std::string PaddedValues::text() const {
+std::string PaddedValues::unpack(std::string_view packed) {
     std::string text;
     size_t at = 0;
-    while (at < packed_.size()) {
-        const size_t length = readCount(packed_, at);
-        text.append(packed_, at, length);
+    while (at < packed.size()) {
+        const size_t length = std::min(readCount(packed, at), packed.size() - at);
+        text.append(packed.substr(at, length));
         at += length;
-        text.append(readCount(packed_, at), ' ');
+        text.append(readCount(packed, at), ' ');
     }
     return text;
 }

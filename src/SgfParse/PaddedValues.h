@@ -27,7 +27,11 @@ class PaddedValues {
     void clear() { packed_.clear(); }
 
     // The values back to back, each with its filler.
-    std::string text() const;
+    std::string text() const { return unpack(packed_); }
+
+    // The compact form, to be kept elsewhere; unpack gives the text it stands for.
+    std::string_view packed() const { return packed_; }
+    static std::string unpack(std::string_view packed);
 
   private:
     // Each value: the byte count as a variable-length number, the bytes, the filler count as a

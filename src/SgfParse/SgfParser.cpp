@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SgfParser.h"
 
+#include "CodePage.h"
 #include "PointList.h"
 #include "WrapInt.h"
 
 #include <algorithm>
+#include <new>
 
 namespace malvoren {
 
@@ -62,9 +64,11 @@ void TSgfParser::link(ChessNode* node) {
     addToRuns(node);
 }
 
-bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
-                         std::string labels, PaddedValues marks, PaddedValues squares,
-                         std::string triangles, std::string blackStones, std::string whiteStones) {
+bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth,
+                         std::string_view comment, std::string_view labels,
+                         const PaddedValues& marks, const PaddedValues& squares,
+                         std::string_view triangles, std::string_view blackStones,
+                         std::string_view whiteStones) {
     // 1. The first node of all brings the root with it.
     if (!Root) {
         ChessNode* root = nodes_.make();
@@ -83,12 +87,15 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
     node->Y = y;
     node->Kind = kind;
     node->Depth = depth;
-    node->Comment = std::move(comment);
+    node->comment_ = texts_.copy(comment).data();
+    node->commentSize_ = uint32_t(comment.size());
     // Most nodes have none of these texts and get no record.
     if (!labels.empty() || !marks.empty() || !squares.empty() || !triangles.empty() ||
         !blackStones.empty() || !whiteStones.empty()) {
-        node->editMarkup() = {std::move(labels),    std::move(marks),       std::move(squares),
-                              std::move(triangles), std::move(blackStones), std::move(whiteStones)};
+        auto* markup = new (texts_.allocate(sizeof(NodeMarkup), alignof(NodeMarkup))) NodeMarkup{
+            texts_.copy(labels),    texts_.copy(marks.packed()), texts_.copy(squares.packed()),
+            texts_.copy(triangles), texts_.copy(blackStones),    texts_.copy(whiteStones)};
+        node->markup_ = markup;
     }
 
     // 3. Append it. The list only ever grows at its end, whatever Current points at.
@@ -133,36 +140,37 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std:
     }
 
     // 9. Register with the parent.
-    parent->ChildCount = wrapAdd(parent->ChildCount, 1);
-    if (parent->ChildCount == 1)
-        parent->Children.clear();
-    else
-        parent->Children += '|';
-    appendPointItem(parent->Children, node->X, node->Y);
-    node->ChildIndex = parent->ChildCount;
+    registerChild(parent, node);
     link(node);
     return false;
+}
+
+// Appends `child` to the parent's children and gives it its ordinal.
+void TSgfParser::registerChild(ChessNode* parent, ChessNode* child) {
+    parent->ChildCount = wrapAdd(parent->ChildCount, 1);
+    child->ChildIndex = parent->ChildCount;
+    if (parent->lastChild_) {
+        child->nextSibling_ = parent->lastChild_->nextSibling_;
+        parent->lastChild_->nextSibling_ = child;
+    } else {
+        child->nextSibling_ = child;
+    }
+    parent->lastChild_ = child;
 }
 
 // Puts a pass node between `parent` and the node just appended (the tail), which then becomes
 // the pass node's only child, one level deeper.
 void TSgfParser::InsertTenuki(ChessNode* parent) {
+    static constexpr std::string_view kTenuki = "\xCD\xD1\xCF\xC8"; // 脱先 in code page 936
     ChessNode* node = tail_;
     ChessNode* pass = nodes_.make();
     pass->X = PassCoord;
     pass->Y = PassCoord;
     pass->Kind = wrapSub(1, parent->Kind);
     pass->Depth = wrapAdd(parent->Depth, 1);
-    pass->Comment = u"脱先";
-    pass->Children = pointItem(node->X, node->Y);
-    pass->ChildCount = 1;
-
-    parent->ChildCount = wrapAdd(parent->ChildCount, 1);
-    if (parent->ChildCount == 1)
-        parent->Children = pointItem(PassCoord, PassCoord);
-    else
-        parent->Children += "|19,19";
-    pass->ChildIndex = parent->ChildCount;
+    pass->comment_ = kTenuki.data();
+    pass->commentSize_ = uint32_t(kTenuki.size());
+    registerChild(parent, pass);
 
     pass->Prev = node->Prev;
     node->Prev->Next = pass;
@@ -171,7 +179,7 @@ void TSgfParser::InsertTenuki(ChessNode* parent) {
     ++Count;
 
     node->Depth = wrapAdd(node->Depth, 1);
-    node->ChildIndex = 1;
+    registerChild(pass, node);
 
     link(pass);
     link(node);
@@ -185,8 +193,24 @@ ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
     return node ? node->MoveParent : nullptr;
 }
 
+std::u16string ChessNode::Comment() const {
+    return cp936ToUtf16(CommentText());
+}
+
+std::string ChessNode::Children() const {
+    std::string list;
+    if (!lastChild_) return list;
+    const ChessNode* child = lastChild_;
+    do {
+        child = child->nextSibling_;
+        if (!list.empty()) list += '|';
+        appendPointItem(list, child->X, child->Y);
+    } while (child != lastChild_);
+    return list;
+}
+
 std::string ChessNode::stoneList(bool white) const {
-    std::string list = white ? markup().WhiteStones : markup().BlackStones;
+    std::string list(white ? markup().WhiteStones : markup().BlackStones);
     if (ChildIndex == SetupChildIndex) return list;
     const int32_t kind = white ? NodeKind::WhiteSetup : NodeKind::BlackSetup;
     for (const ChessNode* setup = DepthParent; setup && setup->ChildIndex == SetupChildIndex;
@@ -246,6 +270,7 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
 void TSgfParser::Clear() {
     if (!Root) return;
     nodes_.clear();
+    texts_.clear();
     Root = Current = tail_ = nullptr;
     Count = 0;
     nextOrder_ = 0;

@@ -3,6 +3,7 @@
 
 #include "ChessNode.h"
 #include "NodeArena.h"
+#include "TextArena.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -78,10 +79,12 @@ class TSgfParser {
     // creates the root. Returns true when a pass node (脱先) was inserted in front of the new
     // node because it has the colour of its parent; the new node then sits one level deeper
     // than `depth`. A kind of 0 marks a pass node from the reader: it takes 1 minus its
-    // parent's kind.
-    bool AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::u16string comment,
-                 std::string labels, PaddedValues marks, PaddedValues squares,
-                 std::string triangles, std::string blackStones, std::string whiteStones);
+    // parent's kind. The comment is in code page 936, as the library has it; the tree keeps
+    // copies of all the texts.
+    bool AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth, std::string_view comment,
+                 std::string_view labels, const PaddedValues& marks, const PaddedValues& squares,
+                 std::string_view triangles, std::string_view blackStones,
+                 std::string_view whiteStones);
 
     // The parent by the depth rule: the nearest earlier node whose Depth is one less (or equal,
     // for a setup node). None for the root and for a node that has no such node before it.
@@ -110,7 +113,10 @@ class TSgfParser {
     ChessNode* lookUpParent(int32_t depth, int32_t kind) const;
     void link(ChessNode* node);
 
+    void registerChild(ChessNode* parent, ChessNode* child);
+
     NodeArena nodes_;
+    TextArena texts_;
     ChessNode* tail_ = nullptr;
     int32_t nextOrder_ = 0;
 

@@ -4,7 +4,6 @@
 // on the same line, and gives the tree its shape through a depth counter that each move and pass
 // raises, "(" saves and ")" restores.
 
-#include "CodePage.h"
 #include "PointList.h"
 #include "SgfParser.h"
 #include "WrapInt.h"
@@ -87,45 +86,16 @@ State twoLetterState(int first, int second) {
     }
 }
 
-// The bytes of a whole file, read straight into one buffer that is not cleared first.
-struct FileBytes {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
+// An open file, closed when this goes.
+struct FileHandle {
+    int fd;
+    ~FileHandle() { ::close(fd); }
 };
 
-// Reads a whole file; throws FileOpenError when it cannot be opened or read (a directory too).
-FileBytes readWholeFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileOpenError(fileName);
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
-
-    // A regular file's size is known: one byte more lets the read that meets its end fit.
-    size_t capacity =
-        S_ISREG(info.st_mode) && info.st_size > 0 ? size_t(info.st_size) + 1 : 1 << 16;
-    FileBytes file{std::make_unique_for_overwrite<char[]>(capacity), 0};
-    for (;;) {
-        if (file.size == capacity) {
-            capacity *= 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(larger.get(), file.bytes.get(), file.size);
-            file.bytes = std::move(larger);
-        }
-        const ssize_t got = ::read(fd, file.bytes.get() + file.size, capacity - file.size);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw FileOpenError(fileName);
-        }
-        file.size += size_t(got);
-    }
-    return file;
-}
+// The file is read in pieces of this size (a smaller file in one piece of its own size), and each
+// piece's complete lines go into the tree before the next piece is read, so that the whole text
+// is never held at once.
+constexpr size_t kPieceBytes = size_t(64) << 10;
 
 // Finds line ends with memchr, remembering the next CR and the next LF so that a file
 // that uses only one of them is not searched to its end for the other on every line.
@@ -157,7 +127,11 @@ class LibraryReader {
   public:
     explicit LibraryReader(TSgfParser& tree) : tree_(tree) {}
 
-    void read(std::string_view text) {
+    // Reads the complete lines at the start of `text` into the tree and returns how many bytes
+    // they took. A line is complete once its end is seen: at a CR as the very last byte, the LF
+    // of a CR LF may still be to come. With `last` the text runs to the end of the file and is
+    // read whole, a final line without an end included.
+    size_t feed(std::string_view text, bool last) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         const size_t size = text.size();
         LineEnds ends(bytes, size);
@@ -165,15 +139,17 @@ class LibraryReader {
         // Lines end at CR LF, LF or CR; a final line without an end still counts.
         while (pos < size) {
             const size_t end = ends.next(pos);
+            if (!last && (end == size || (bytes[end] == '\r' && end + 1 == size))) return pos;
             readLine(bytes + pos, end - pos);
             if (collecting_) {
                 store('\r');
                 store('\n');
             }
-            if (end == size) break;
+            if (end == size) return size;
             pos = (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ? end + 2
                                                                                    : end + 1;
         }
+        return pos;
     }
 
   private:
@@ -321,8 +297,8 @@ class LibraryReader {
         case BlackSetup:
         case WhiteSetup:
             decodePoint(moveX_, moveY_);
-            tree_.AddNode(moveX_, moveY_, state_, depth_, cp936ToUtf16(comment_), labels_, marks_,
-                          squares_, triangles_, blackList_, whiteList_);
+            tree_.AddNode(moveX_, moveY_, state_, depth_, comment_, labels_, marks_, squares_,
+                          triangles_, blackList_, whiteList_);
             state_ = moreFollows ? state_ : None;
             break;
         case Label:
@@ -404,8 +380,8 @@ class LibraryReader {
     // A move or setup node waiting for the end of its library node is added now.
     void flushPendingMove() {
         if (pendingKind_ == Black || pendingKind_ == White) {
-            if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, cp936ToUtf16(comment_), labels_,
-                              marks_, squares_, triangles_, blackList_, whiteList_))
+            if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, comment_, labels_, marks_,
+                              squares_, triangles_, blackList_, whiteList_))
                 depth_ = wrapAdd(depth_, 1);
         }
         pendingKind_ = 0;
@@ -497,14 +473,53 @@ class LibraryReader {
 
 void TSgfParser::Parse(const std::string& fileName) {
     Clear();
-    const FileBytes file = readWholeFile(fileName);
-    ParseText(std::string_view(file.bytes.get(), file.size));
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileOpenError(fileName);
+    const FileHandle file{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
+
+    // A regular file's size is known: one byte more lets the read that meets its end fit.
+    size_t capacity = kPieceBytes;
+    if (S_ISREG(info.st_mode) && info.st_size >= 0 && size_t(info.st_size) < kPieceBytes)
+        capacity = size_t(info.st_size) + 1;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t held = 0;
+    const InfoHeader infoBefore = Info;
+    LibraryReader reader(*this);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.get() + held, capacity - held);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Clear();
+            Info = infoBefore;
+            throw FileOpenError(fileName);
+        }
+        if (got == 0) break;
+        held += size_t(got);
+        if (held < capacity) continue;
+        // A full buffer: its complete lines go in, the rest moves to the front. When that rest
+        // is more than half of it (a line longer than the piece), the buffer doubles, so that
+        // no text is read over and over.
+        const size_t used = reader.feed(std::string_view(buffer.get(), held), false);
+        const size_t rest = held - used;
+        if (rest > capacity / 2) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), buffer.get() + used, rest);
+            buffer = std::move(larger);
+        } else {
+            std::memmove(buffer.get(), buffer.get() + used, rest);
+        }
+        held = rest;
+    }
+    reader.feed(std::string_view(buffer.get(), held), true);
 }
 
 void TSgfParser::ParseText(std::string_view text) {
     Clear();
     LibraryReader reader(*this);
-    reader.read(text);
+    reader.feed(text, true);
 }
 
 } // namespace malvoren

@@ -179,10 +179,10 @@ void TForm1::loadNodeInfo() {
     if (!node) return;
 
     const std::u16string comment =
-        node->Depth == 0 ? cp936ToUtf16(parser_->Info.RootComment) : node->Comment;
+        node->Depth == 0 ? cp936ToUtf16(parser_->Info.RootComment) : node->Comment();
     RichTextBox1->setPlainText(QString::fromStdU16String(comment));
 
-    setchilds(childMoves_, node->Children);
+    setchilds(childMoves_, node->Children());
     const int pass = indexOf(childMoves_, kPassItem);
     Button1->setVisible(pass >= 0);
     Button1->setToolTip(pass >= 0 ? kPassTip + QLatin1Char('\n') + branchPreview(pass) : kPassTip);
@@ -265,7 +265,7 @@ QString TForm1::branchPreview(int k) const {
     const ChessNode* child = parser_->FindChild(k + 1);
     if (!child) return letter;
     QString text =
-        letter + QStringLiteral("：") + firstSentence(QString::fromStdU16String(child->Comment));
+        letter + QStringLiteral("：") + firstSentence(QString::fromStdU16String(child->Comment()));
     const size_t order = size_t(child->Order);
     const int32_t lines = order < lineCounts_.size() ? lineCounts_[order] : 0;
     if (child->ChildCount == 0) {

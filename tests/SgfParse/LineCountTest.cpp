@@ -40,7 +40,7 @@ void writeVariation(std::string& out, std::mt19937& random, int level, bool blac
 int32_t literalLines(TSgfParser& tree, ChessNode* node, std::vector<ChessNode*>& seen) {
     seen.push_back(node);
     std::vector<std::string> items;
-    setchilds(items, node->Children);
+    setchilds(items, node->Children());
     if (items.empty()) return 1;
     int32_t lines = 0;
     for (size_t k = 0; k < items.size(); ++k) {

@@ -15,7 +15,7 @@ namespace {
 // told apart afterwards.
 bool add(TSgfParser& tree, int32_t x, int32_t y, int32_t kind, int32_t depth,
          std::string blackStones = "", std::string whiteStones = "") {
-    return tree.AddNode(x, y, kind, depth, u"note", "dd:A", "ma", "sq", "", std::move(blackStones),
+    return tree.AddNode(x, y, kind, depth, "note", "dd:A", "ma", "sq", "", std::move(blackStones),
                         std::move(whiteStones));
 }
 
@@ -29,7 +29,7 @@ std::vector<ChessNode*> listOf(const TSgfParser& tree) {
 
 TEST(NodeTree, FirstNodeBringsTheRootWithIt) {
     TSgfParser tree;
-    EXPECT_FALSE(tree.AddNode(15, 3, 1, 1, u"first", "pd:A", "m", "s", "t", "1,1", "2,2"));
+    EXPECT_FALSE(tree.AddNode(15, 3, 1, 1, "first", "pd:A", "m", "s", "t", "1,1", "2,2"));
 
     ASSERT_NE(tree.Root, nullptr);
     const ChessNode& root = *tree.Root;
@@ -39,7 +39,7 @@ TEST(NodeTree, FirstNodeBringsTheRootWithIt) {
     EXPECT_EQ(root.Depth, 0);
     EXPECT_EQ(root.ChildIndex, 0);
     EXPECT_EQ(root.Prev, nullptr);
-    EXPECT_EQ(root.Children, "15,3");
+    EXPECT_EQ(root.Children(), "15,3");
     EXPECT_EQ(root.ChildCount, 1);
     EXPECT_EQ(tree.Count, 1) << "the root is not counted";
 
@@ -53,14 +53,14 @@ TEST(NodeTree, FirstNodeBringsTheRootWithIt) {
     EXPECT_EQ(move.Kind, 1);
     EXPECT_EQ(move.Depth, 1);
     EXPECT_EQ(move.ChildIndex, 1);
-    EXPECT_EQ(move.Comment, u"first");
+    EXPECT_EQ(move.Comment(), u"first");
     EXPECT_EQ(move.Labels(), "pd:A");
     EXPECT_EQ(move.Marks(), "m");
     EXPECT_EQ(move.Squares(), "s");
     EXPECT_EQ(move.Triangles(), "t");
     EXPECT_EQ(move.BlackStones(), "1,1");
     EXPECT_EQ(move.WhiteStones(), "2,2");
-    EXPECT_EQ(move.Children, "");
+    EXPECT_EQ(move.Children(), "");
     EXPECT_EQ(move.ChildCount, 0);
 }
 
@@ -75,7 +75,7 @@ TEST(NodeTree, SameColourTwiceGetsAPassNodeInBetween) {
     const std::vector<ChessNode*> nodes = listOf(tree);
     ASSERT_EQ(nodes.size(), 7u);
     ChessNode* black = nodes[1];
-    EXPECT_EQ(black->Children, "16,5|19,19|19,19");
+    EXPECT_EQ(black->Children(), "16,5|19,19|19,19");
     EXPECT_EQ(black->ChildCount, 3);
 
     // The pass node stands directly before the move it was made for.
@@ -89,9 +89,9 @@ TEST(NodeTree, SameColourTwiceGetsAPassNodeInBetween) {
     EXPECT_EQ(pass->Y, 19);
     EXPECT_EQ(pass->Kind, 0);
     EXPECT_EQ(pass->Depth, 2);
-    EXPECT_EQ(pass->Comment, u"脱先");
+    EXPECT_EQ(pass->Comment(), u"脱先");
     EXPECT_EQ(pass->ChildIndex, 2);
-    EXPECT_EQ(pass->Children, "2,2");
+    EXPECT_EQ(pass->Children(), "2,2");
     EXPECT_EQ(pass->ChildCount, 1);
     EXPECT_EQ(pass->Labels(), "");
     EXPECT_EQ(pass->Marks(), "");
@@ -104,14 +104,14 @@ TEST(NodeTree, SameColourTwiceGetsAPassNodeInBetween) {
     EXPECT_EQ(move->Depth, 3);
     EXPECT_EQ(move->ChildIndex, 1);
     EXPECT_EQ(move->Kind, 1);
-    EXPECT_EQ(move->Comment, u"note");
+    EXPECT_EQ(move->Comment(), u"note");
     EXPECT_EQ(move->Labels(), "dd:A");
     EXPECT_EQ(tree.FindParent(move), pass);
     EXPECT_EQ(tree.FindParent(pass), black);
 
     ChessNode* secondPass = nodes[5];
     EXPECT_EQ(secondPass->ChildIndex, 3);
-    EXPECT_EQ(secondPass->Children, "3,3");
+    EXPECT_EQ(secondPass->Children(), "3,3");
     EXPECT_EQ(nodes[6]->Depth, 3);
     EXPECT_EQ(tree.Current, nodes[6]);
 
@@ -130,7 +130,7 @@ TEST(NodeTree, ReaderPassNodesPlayForTheOtherSide) {
     EXPECT_FALSE(add(tree, 19, 19, 0, 1));
     ChessNode* underRoot = tree.Current;
     EXPECT_EQ(underRoot->Kind, 1);
-    EXPECT_EQ(tree.Root->Children, "19,19");
+    EXPECT_EQ(tree.Root->Children(), "19,19");
 
     // With kind 1 it counts as black: a black move under it gets a pass node of its own.
     EXPECT_TRUE(add(tree, 3, 3, 1, 2));
@@ -138,7 +138,7 @@ TEST(NodeTree, ReaderPassNodesPlayForTheOtherSide) {
     ChessNode* inserted = black->Prev;
     EXPECT_EQ(inserted->Kind, 0);
     EXPECT_EQ(inserted->Depth, 2);
-    EXPECT_EQ(underRoot->Children, "19,19");
+    EXPECT_EQ(underRoot->Children(), "19,19");
     EXPECT_EQ(black->Depth, 3);
 
     // Under a black move: kind 0; under a white move: kind -1. No pass node goes in front of a
@@ -148,13 +148,13 @@ TEST(NodeTree, ReaderPassNodesPlayForTheOtherSide) {
     EXPECT_EQ(underBlack->Kind, 0);
     EXPECT_FALSE(add(tree, 4, 4, 1, 5));
     EXPECT_EQ(tree.Current->ChildIndex, 1);
-    EXPECT_EQ(underBlack->Children, "4,4");
+    EXPECT_EQ(underBlack->Children(), "4,4");
     add(tree, 5, 5, 2, 6);
     add(tree, 19, 19, 0, 7);
     ChessNode* underWhite = tree.Current;
     EXPECT_EQ(underWhite->Kind, -1);
     EXPECT_FALSE(add(tree, 6, 6, 2, 8));
-    EXPECT_EQ(underWhite->Children, "6,6");
+    EXPECT_EQ(underWhite->Children(), "6,6");
     EXPECT_EQ(tree.Count, 8);
 }
 
@@ -170,7 +170,7 @@ TEST(NodeTree, ReaderPassNodeLooksOnlyOneLevelUp) {
     EXPECT_EQ(tree.FindParent(pass), tree.Root->Next);
     EXPECT_EQ(pass->Kind, 0);
     EXPECT_EQ(pass->ChildIndex, 2);
-    EXPECT_EQ(tree.Root->Next->Children, "16,5|19,19");
+    EXPECT_EQ(tree.Root->Next->Children(), "16,5|19,19");
 }
 
 TEST(NodeTree, SetupStonesGoToTheNextMoveNearestFirst) {
@@ -192,7 +192,7 @@ TEST(NodeTree, SetupStonesGoToTheNextMoveNearestFirst) {
     EXPECT_EQ(move->WhiteStones(), "0,0|9,9");
     EXPECT_EQ(move->Depth, 2);
     EXPECT_EQ(move->ChildIndex, 1);
-    EXPECT_EQ(before->Children, "2,2") << "setup nodes are nobody's children";
+    EXPECT_EQ(before->Children(), "2,2") << "setup nodes are nobody's children";
     EXPECT_EQ(before->ChildCount, 1);
     EXPECT_EQ(tree.Count, 5);
 
@@ -220,7 +220,7 @@ TEST(NodeTree, SetupNodesAreFoundByDepthNotByBranch) {
     EXPECT_EQ(second->BlackStones(), "3,3");
     EXPECT_EQ(first->WhiteStones(), "");
     EXPECT_EQ(second->WhiteStones(), "");
-    EXPECT_EQ(black->Children, "16,5|3,2");
+    EXPECT_EQ(black->Children(), "16,5|3,2");
     EXPECT_EQ(second->ChildIndex, 2);
     EXPECT_EQ(tree.FindMoveParent(second), black);
 }
@@ -240,13 +240,13 @@ TEST(NodeTree, NodeWithoutParentIsNobodysChild) {
     EXPECT_EQ(tree.FindParent(orphanPass), nullptr);
     EXPECT_EQ(tree.FindMoveParent(orphanPass), nullptr);
     EXPECT_EQ(black->ChildCount, 0);
-    EXPECT_EQ(black->Children, "");
+    EXPECT_EQ(black->Children(), "");
 
     // The line goes on below the parentless node.
     EXPECT_FALSE(add(tree, 5, 5, 1, 4));
     ChessNode* below = tree.Current;
     EXPECT_EQ(tree.FindParent(below), orphanPass);
-    EXPECT_EQ(orphanPass->Children, "5,5");
+    EXPECT_EQ(orphanPass->Children(), "5,5");
     EXPECT_EQ(below->ChildIndex, 1);
     tree.Current = orphanPass;
     EXPECT_EQ(tree.FindChild(1), below);
@@ -281,7 +281,7 @@ TEST(NodeTree, FindChildWalksOnPastTheOwnBranch) {
     EXPECT_EQ(tree.FindChild(3), nullptr);
     add(tree, 5, 5, 1, 1);
     ChessNode* c = tree.Current;
-    EXPECT_EQ(tree.Root->Children, "0,0|2,2|5,5");
+    EXPECT_EQ(tree.Root->Children(), "0,0|2,2|5,5");
     tree.Current = tree.Root;
     EXPECT_EQ(tree.FindChild(3), c);
 
@@ -313,7 +313,7 @@ TEST(NodeTree, ClearReleasesTheNodesAndKeepsInfo) {
     EXPECT_FALSE(add(tree, 4, 4, 1, 2));
     EXPECT_EQ(tree.Current->ChildIndex, 1);
     EXPECT_EQ(tree.FindParent(tree.Current), nullptr);
-    EXPECT_EQ(tree.Root->Children, "");
+    EXPECT_EQ(tree.Root->Children(), "");
     EXPECT_EQ(tree.Count, 1);
     tree.Current = tree.Root;
     EXPECT_EQ(tree.FindChild(1), nullptr);
@@ -435,12 +435,13 @@ class ListWalkTree {
         if (got.ChildIndex != want.ChildIndex)
             return failure() << "ChildIndex " << got.ChildIndex << ", " << want.ChildIndex
                              << " expected";
-        if (got.ChildCount != want.ChildCount || got.Children != want.Children)
-            return failure() << "Children " << got.Children << ", " << want.Children << " expected";
+        if (got.ChildCount != want.ChildCount || got.Children() != want.Children)
+            return failure() << "Children " << got.Children() << ", " << want.Children
+                             << " expected";
         if (got.BlackStones() != want.BlackStones || got.WhiteStones() != want.WhiteStones)
             return failure() << "stones " << got.BlackStones() << " / " << got.WhiteStones() << ", "
                              << want.BlackStones << " / " << want.WhiteStones << " expected";
-        if (got.Comment != want.Comment) return failure() << "Comment";
+        if (got.Comment() != want.Comment) return failure() << "Comment";
         if (tree.FindParent(&got) != at(expected.findParent(int(i))))
             return failure() << "FindParent";
         if (tree.FindMoveParent(&got) != at(expected.findMoveParent(int(i))))
@@ -489,7 +490,7 @@ TEST(NodeTree, MatchesTheListWalksOnRandomTrees) {
                 depth = std::max(0, depth + pick(shape.steps));
                 const std::string black = random() % 8 == 0 ? "0,0" : "";
                 const std::string white = random() % 8 == 0 ? " " : "";
-                const std::u16string comment = u"n" + std::u16string(1, char16_t(u'a' + i % 26));
+                const std::string comment = "n" + std::string(1, char('a' + i % 26));
                 // Moving Current (as the browser does) must not change where nodes go.
                 if (tree.Root && random() % 16 == 0) {
                     const std::vector<ChessNode*> nodes = listOf(tree);
@@ -499,7 +500,8 @@ TEST(NodeTree, MatchesTheListWalksOnRandomTrees) {
 
                 const bool gotPass =
                     tree.AddNode(x, y, kind, depth, comment, "", "", "", "", black, white);
-                const bool wantPass = expected.add(x, y, kind, depth, black, white, comment);
+                const bool wantPass = expected.add(x, y, kind, depth, black, white,
+                                                   std::u16string(comment.begin(), comment.end()));
                 ASSERT_EQ(gotPass, wantPass) << "AddNode " << i;
                 depth = expected.list.back().Depth;
                 if (i % 100 == 0 || i == shape.nodes) {

@@ -23,13 +23,13 @@ std::string describe(const ChessNode& node) {
     std::string line = std::to_string(node.X) + "," + std::to_string(node.Y) + " k" +
                        std::to_string(node.Kind) + " d" + std::to_string(node.Depth) + " #" +
                        std::to_string(node.ChildIndex);
-    if (!node.Children.empty()) line += " {" + node.Children + "}";
+    if (!node.Children().empty()) line += " {" + node.Children() + "}";
     if (!node.BlackStones().empty()) line += " b=" + node.BlackStones();
     if (!node.WhiteStones().empty()) line += " w=" + node.WhiteStones();
-    if (!node.Labels().empty()) line += " lb=" + node.Labels();
-    if (!node.Comment.empty()) {
+    if (!node.Labels().empty()) line += " lb=" + std::string(node.Labels());
+    if (!node.Comment().empty()) {
         line += " c=";
-        for (char c : utf16ToUtf8(node.Comment)) {
+        for (char c : utf16ToUtf8(node.Comment())) {
             if (c == '\r')
                 line += "\\r";
             else if (c == '\n')
@@ -49,10 +49,9 @@ std::vector<std::string> describeTree(const TSgfParser& tree) {
     for (const ChessNode* node = tree.Root; node; previous = node, node = node->Next) {
         lines.push_back(describe(*node));
         EXPECT_EQ(node->Prev, previous) << lines.back();
+        const std::string children = node->Children();
         const int32_t items =
-            node->Children.empty()
-                ? 0
-                : 1 + int32_t(std::count(node->Children.begin(), node->Children.end(), '|'));
+            children.empty() ? 0 : 1 + int32_t(std::count(children.begin(), children.end(), '|'));
         EXPECT_EQ(node->ChildCount, items) << lines.back();
         EXPECT_EQ(node->Triangles(), "") << lines.back();
     }
@@ -248,7 +247,7 @@ TEST(Reader, DecodesCommentsFromGbk) {
     TSgfParser tree;
     tree.ParseText("(;GM[1]C[\xcd\xd1\xcf\xc8](;B[pd]C[\xcd\xd1\xcf\xc8\xff!\xcd]))");
     ASSERT_NE(tree.Current, nullptr);
-    EXPECT_EQ(tree.Current->Comment, u"脱先\uFFFD!\uFFFD");
+    EXPECT_EQ(tree.Current->Comment(), u"脱先\uFFFD!\uFFFD");
     EXPECT_EQ(tree.Info.RootComment, "\xcd\xd1\xcf\xc8") << "narrow texts keep their bytes";
 }
 
@@ -292,7 +291,7 @@ TEST(Reader, KeepsTheFirstThousandBytesOfALongValue) {
                    "]))");
     EXPECT_EQ(tree.Info.GameComment, x999 + "\r") << "a line break counts two bytes";
     ASSERT_NE(tree.Current, nullptr);
-    EXPECT_EQ(tree.Current->Comment, std::u16string(999, u'x') + u"y");
+    EXPECT_EQ(tree.Current->Comment(), std::u16string(999, u'x') + u"y");
 }
 
 TEST(Reader, NestsDeeperThanFourHundredVariations) {
@@ -364,6 +363,54 @@ TEST_F(ReaderFiles, AFileThatCannotBeOpenedLeavesAnEmptyTree) {
         EXPECT_EQ(tree.Count, 0);
         EXPECT_EQ(tree.Info.GameName.substr(0, 5), "kept ");
         EXPECT_EQ(tree.Info.RootComment, "root");
+    }
+}
+
+TEST_F(ReaderFiles, ALargeFileReadInPiecesGivesWhatItsWholeTextGives) {
+    // The reader takes a file a piece at a time (64 KiB) and carries a line that is not yet
+    // complete over to the next piece: a CR LF split between two pieces must stay one line end,
+    // and a line longer than a piece must come out whole.
+    constexpr size_t kPiece = size_t(64) << 10;
+    // Nodes up to `end`, then a comment with a line break whose first byte falls on `end`.
+    auto breakAt = [](size_t end, std::string_view lineEnd) {
+        std::string text = "(;GM[1]C[root]\r\n";
+        for (int i = 0; text.size() + 40 < end; ++i)
+            text += i % 2 ? ";W[qf]C[w]\r\n" : ";B[pd]C[b]\r\n";
+        text += ";B[dd]C[";
+        text += std::string(end - text.size(), 'x');
+        text += lineEnd;
+        return text + "after];W[cc])";
+    };
+    std::string mixed = "(;GM[1]";
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (int i = 0; mixed.size() < 3 * kPiece; ++i) {
+        mixed += i % 3 ? ";W[qf]" : "(;B[pd]";
+        mixed += "C[" + std::string(size_t(i % 50), 'c') + ends[i % 4] + "d]";
+        mixed += ends[(i / 4) % 4];
+        if (i % 3 == 2) mixed += ")";
+    }
+    mixed += ")";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR LF split between two pieces", breakAt(kPiece - 1, "\r\n")},
+        {"CR alone at the end of a piece", breakAt(kPiece - 1, "\ryz")},
+        {"LF at the start of a piece", breakAt(kPiece, "\n")},
+        {"a line longer than two pieces",
+         "(;GM[1];B[pd]C[" + std::string(kPiece * 5 / 2, 'x') + "];W[qf]C[y])"},
+        {"every kind of line end", mixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSgfParser fromFile;
+        fromFile.Parse(write("large.sgf", c.text));
+        TSgfParser fromText;
+        fromText.ParseText(c.text);
+        EXPECT_GT(fromText.Count, 0);
+        EXPECT_EQ(describeTree(fromFile), describeTree(fromText));
+        EXPECT_EQ(fromFile.Info.RootComment, fromText.Info.RootComment);
     }
 }
 

@@ -45,7 +45,7 @@ void expectTreeHoldsTogether(TSgfParser& tree) {
             EXPECT_EQ(node->ChildIndex, 1) << "a node without a parent has ChildIndex 1";
             continue;
         }
-        setchilds(items, registeredWith->Children);
+        setchilds(items, registeredWith->Children());
         ASSERT_EQ(int64_t(items.size()), registeredWith->ChildCount);
         ASSERT_GE(node->ChildIndex, 1);
         ASSERT_LE(node->ChildIndex, registeredWith->ChildCount);

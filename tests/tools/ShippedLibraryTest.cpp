@@ -45,7 +45,7 @@ TEST_F(ShippedLibrary, HoldsAFullDictionary) {
 TEST_F(ShippedLibrary, EveryChoiceAndEveryEndIsExplained) {
     for (const ChessNode* node = tree_.Root->Next; node != nullptr; node = node->Next) {
         if (isSetup(*node) || node->ChildCount == 1) continue;
-        EXPECT_FALSE(node->Comment.empty())
+        EXPECT_FALSE(node->Comment().empty())
             << where(*node) << (node->ChildCount == 0 ? " ends a line" : " branches");
     }
 }
