@@ -15,6 +15,11 @@ uint64_t depthAndIndexKey(int32_t depth, int32_t childIndex) {
     return (uint64_t(uint32_t(depth)) << 32) | uint32_t(childIndex);
 }
 
+// The (Depth, ChildIndex) of a node as one number, by which FindChild's runs are ordered.
+uint64_t runKey(const ChessNode* node) {
+    return depthAndIndexKey(node->Depth, node->ChildIndex);
+}
+
 bool isDense(int32_t depth, int32_t childIndex, int32_t depths, int32_t indexes) {
     return depth >= 0 && depth < depths && childIndex >= -1 && childIndex < indexes - 1;
 }
@@ -224,9 +229,8 @@ void TSgfParser::addToRuns(ChessNode* node) {
     const int32_t depth = node->Depth;
     const int32_t childIndex = node->ChildIndex;
     if (!isDense(depth, childIndex, kDenseDepths, kDenseChildIndexes)) {
-        const uint64_t key = depthAndIndexKey(depth, childIndex);
-        if (!oddRuns_.empty() && oddRuns_.back().first > key) oddRunsSorted_ = false;
-        oddRuns_.emplace_back(key, node);
+        if (!oddRuns_.empty() && runKey(oddRuns_.back()) > runKey(node)) oddRunsSorted_ = false;
+        oddRuns_.push_back(node);
         return;
     }
     if (size_t(depth) >= byDepthAndIndex_.size()) byDepthAndIndex_.resize(size_t(depth) + 1);
@@ -252,19 +256,21 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
         return after == run.end() ? nullptr : *after;
     }
     if (!oddRunsSorted_) {
-        // Pairs of one key were appended in list order; a stable sort keeps them so.
-        std::stable_sort(oddRuns_.begin(), oddRuns_.end(),
-                         [](const KeyedNode& a, const KeyedNode& b) { return a.first < b.first; });
+        // Nodes of one key were appended in list order; a stable sort keeps them so.
+        std::stable_sort(
+            oddRuns_.begin(), oddRuns_.end(),
+            [](const ChessNode* a, const ChessNode* b) { return runKey(a) < runKey(b); });
         oddRunsSorted_ = true;
     }
-    // The first pair with this key and a later node: pairs order by key, then by Order.
-    const KeyedNode probe{depthAndIndexKey(depth, ordinal), nullptr};
-    auto after = std::upper_bound(oddRuns_.begin(), oddRuns_.end(), probe,
-                                  [order](const KeyedNode& probe, const KeyedNode& pair) {
-                                      return probe.first != pair.first ? probe.first < pair.first
-                                                                       : order < pair.second->Order;
+    // The first node with this key and a later place in the list: the runs order by key, then
+    // by Order.
+    const uint64_t key = depthAndIndexKey(depth, ordinal);
+    auto after = std::upper_bound(oddRuns_.begin(), oddRuns_.end(), key,
+                                  [order](uint64_t key, const ChessNode* node) {
+                                      const uint64_t nodeKey = runKey(node);
+                                      return key != nodeKey ? key < nodeKey : order < node->Order;
                                   });
-    return after != oddRuns_.end() && after->first == probe.first ? after->second : nullptr;
+    return after != oddRuns_.end() && runKey(*after) == key ? *after : nullptr;
 }
 
 void TSgfParser::Clear() {

@@ -130,14 +130,13 @@ class TSgfParser {
 
     // For FindChild: the nodes of each (Depth, ChildIndex), in list order; dense for the usual
     // values ([depth][childIndex + 1]). The rest, rare in a real library but all there is in a
-    // line thousands of moves deep or a node with thousands of children, are kept as (key, node)
-    // pairs in list order and sorted by key (stably) when first looked up.
+    // line thousands of moves deep or a node with thousands of children, are kept in one list in
+    // list order and sorted by (Depth, ChildIndex), stably, when first looked up.
     static constexpr int32_t kDenseChildIndexes = 512;
     using NodeRun = std::vector<ChessNode*>;
-    using KeyedNode = std::pair<uint64_t, ChessNode*>;
     void addToRuns(ChessNode* node);
     std::vector<std::vector<NodeRun>> byDepthAndIndex_;
-    mutable std::vector<KeyedNode> oddRuns_;
+    mutable std::vector<ChessNode*> oddRuns_;
     mutable bool oddRunsSorted_ = true;
 };
 

@@ -8,6 +8,7 @@
 #include "SgfParser.h"
 #include "WrapInt.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -480,9 +481,9 @@ void TSgfParser::Parse(const std::string& fileName) {
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
 
     // A regular file's size is known: one byte more lets the read that meets its end fit.
-    size_t capacity = kPieceBytes;
-    if (S_ISREG(info.st_mode) && info.st_size >= 0 && size_t(info.st_size) < kPieceBytes)
-        capacity = size_t(info.st_size) + 1;
+    const bool sized = S_ISREG(info.st_mode) && info.st_size >= 0;
+    size_t unread = sized ? size_t(info.st_size) : 0; // as far as the size tells
+    size_t capacity = sized && unread < kPieceBytes ? unread + 1 : kPieceBytes;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     size_t held = 0;
     const InfoHeader infoBefore = Info;
@@ -497,14 +498,15 @@ void TSgfParser::Parse(const std::string& fileName) {
         }
         if (got == 0) break;
         held += size_t(got);
+        unread -= std::min(unread, size_t(got));
         if (held < capacity) continue;
         // A full buffer: its complete lines go in, the rest moves to the front. When that rest
         // is more than half of it (a line longer than the piece), the buffer doubles, so that
-        // no text is read over and over.
+        // no text is read over and over, but grows no larger than what is left of the file.
         const size_t used = reader.feed(std::string_view(buffer.get(), held), false);
         const size_t rest = held - used;
         if (rest > capacity / 2) {
-            capacity *= 2;
+            capacity = sized ? std::min(capacity * 2, rest + unread + 1) : capacity * 2;
             auto larger = std::make_unique_for_overwrite<char[]>(capacity);
             std::memcpy(larger.get(), buffer.get() + used, rest);
             buffer = std::move(larger);
