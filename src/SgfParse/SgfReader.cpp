@@ -169,11 +169,19 @@ class LibraryReader {
             }
             if (inValue_ && c != '[' && c != ']') {
                 // Inside a value only brackets matter: take the run up to the next one at once.
-                if (!closeFound || close < j) {
-                    close = find(line, ']', j, length);
-                    closeFound = true;
+                // Most values are a few bytes (B[pd], LB[dd:A]): look at those bytes here
+                // before handing a longer run to memchr.
+                size_t end = j + 1;
+                const size_t near = std::min(length, j + 16);
+                while (end < near && line[end] != '[' && line[end] != ']')
+                    ++end;
+                if (end == near && end < length) {
+                    if (!closeFound || close < end) {
+                        close = find(line, ']', end, length);
+                        closeFound = true;
+                    }
+                    end = find(line, '[', end, close);
                 }
-                const size_t end = find(line, '[', j, close);
                 if (inNode_ && collecting_) storeRun(line + j, end - j);
                 j = end - 1;
                 continue;
