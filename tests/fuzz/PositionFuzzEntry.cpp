@@ -32,8 +32,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,27 +81,54 @@ struct Slot {
 // history. A slot that was never saved into still holds the start position.
 struct Model {
     Lineage lineage;
-    std::map<int32_t, Slot> slots;
+    std::array<Slot, kHistorySlots + 1> slots; // index 0 is not used
+    std::array<bool, kHistorySlots + 1> saved{};
+
+    void clear() {
+        lineage = {};
+        saved.fill(false);
+    }
 
     const Slot& slot(int32_t index) const {
         static const Slot start{startFields(), {}};
-        const auto found = slots.find(index);
-        return found == slots.end() ? start : found->second;
+        return index >= 1 && index <= kHistorySlots && saved[size_t(index)] ? slots[size_t(index)]
+                                                                            : start;
+    }
+
+    // What saveSnapshot does to the history, which ignores an index outside it.
+    void record(int32_t index, const Fields& fields) {
+        if (index < 1 || index > kHistorySlots) return;
+        slots[size_t(index)] = {fields, lineage};
+        saved[size_t(index)] = true;
     }
 
     // What Position::copyFrom takes over: the lineage and slots 1..moveIndex; the slots above
     // stay as they were.
     void takeOver(const Model& source, int32_t moveIndex) {
         lineage = source.lineage;
-        for (int32_t index = 1; index <= moveIndex; ++index) {
-            const auto found = source.slots.find(index);
-            if (found == source.slots.end())
-                slots.erase(index);
-            else
-                slots.insert_or_assign(index, found->second);
+        for (size_t index = 1; index <= size_t(moveIndex) && index <= kHistorySlots; ++index) {
+            saved[index] = source.saved[index];
+            if (saved[index]) slots[index] = source.slots[index];
         }
     }
 };
+
+// The positions and their models outlive each input, so that an input does not take fresh
+// memory for several whole histories (most of a run's time went to that under the sanitizers);
+// every input still starts from a copy of a new position and an empty model.
+struct Boards {
+    Position fresh;
+    Position browser;
+    std::optional<StudyPosition> study;
+    Model browserModel;
+    Model studyModel;
+    Model openingModel; // the study's copy taken at opening, which reset returns to
+};
+
+Boards& boards() {
+    static const std::unique_ptr<Boards> boards = std::make_unique<Boards>();
+    return *boards;
+}
 
 // Every stone on the board belongs to a chain that touches an empty point. A plain flood fill
 // with explicit bounds, written apart from the rules' own walks.
@@ -227,11 +254,11 @@ class Session {
     size_t operation_ = 0; // counted from 1, for the failure message
     uint8_t opcode_ = 0;
 
-    std::unique_ptr<Position> browser_ = std::make_unique<Position>();
-    Model browserModel_;
-    std::unique_ptr<StudyPosition> study_;
-    Model studyModel_;
-    Model openingModel_; // the study's copy taken at opening, which reset returns to
+    Position& browser_ = boards().browser;
+    Model& browserModel_ = boards().browserModel;
+    std::optional<StudyPosition>& study_ = boards().study;
+    Model& studyModel_ = boards().studyModel;
+    Model& openingModel_ = boards().openingModel;
     int32_t openingIndex_ = 1;
     // Each opening costs two whole histories and adds nothing that the first few do not; a cap
     // keeps inputs full of openings fast.
@@ -288,7 +315,7 @@ void Session::requireSlotHoldsShown(Position& position, const char* what) {
 
 void Session::save(Position& position, Model& model) {
     position.saveSnapshot();
-    model.slots.insert_or_assign(position.moveIndex, Slot{fieldsOf(position), model.lineage});
+    model.record(position.moveIndex, fieldsOf(position));
     requireSlotHoldsShown(position, "restoring the slot just saved changed the position");
 }
 
@@ -299,10 +326,10 @@ void Session::restored(const Position& position, Model& model, const char* what)
 }
 
 void Session::putSetupStone(int32_t row, int32_t col, uint8_t code) {
-    browser_->setSetupStone(row, col, code);
+    browser_.setSetupStone(row, col, code);
     if (!onBoard(row, col)) return;
     browserModel_.lineage.placementsOnly = false;
-    require(browser_->stones[row][col] == code && browser_->moveNumbers[row][col] == -1,
+    require(browser_.stones[row][col] == code && browser_.moveNumbers[row][col] == -1,
             "a setup stone did not go on without a number");
 }
 
@@ -397,7 +424,7 @@ void Session::checkPosition(const Position& position, const Model& model) {
 }
 
 void Session::checkAll() {
-    checkPosition(*browser_, browserModel_);
+    checkPosition(browser_, browserModel_);
     if (!study_) return;
     const Position& position = study_->position;
     checkPosition(position, studyModel_);
@@ -424,7 +451,7 @@ bool Session::browserClick() {
     int32_t col = 0;
     SetupList setup;
     if (!takePoint(row, col) || !takeSetupList(setup)) return false;
-    Position& position = *browser_;
+    Position& position = browser_;
     save(position, browserModel_);
     const Fields before = fieldsOf(position);
     const int32_t indexBefore = position.moveIndex;
@@ -443,7 +470,7 @@ bool Session::browserClick() {
 bool Session::browserPass() {
     SetupList setup;
     if (!takeSetupList(setup)) return false;
-    Position& position = *browser_;
+    Position& position = browser_;
     if (position.historyFull()) {
         // The window does not pass then; the rules refuse it all the same.
         const Fields before = fieldsOf(position);
@@ -464,7 +491,7 @@ bool Session::browserPass() {
 bool Session::browserStepBack() {
     SetupList setup;
     if (!takeSetupList(setup)) return false;
-    Position& position = *browser_;
+    Position& position = browser_;
     const Fields before = fieldsOf(position);
     const int32_t indexBefore = position.moveIndex;
     const bool moved = position.stepBack();
@@ -477,9 +504,9 @@ bool Session::browserStepBack() {
 bool Session::browserReset() {
     SetupList setup;
     if (!takeSetupList(setup)) return false;
-    browser_->resetBoard();
+    browser_.resetBoard();
     browserModel_.lineage = {};
-    require(fieldsOf(*browser_) == startFields() && browser_->moveIndex == 1,
+    require(fieldsOf(browser_) == startFields() && browser_.moveIndex == 1,
             "a reset did not bring the start position");
     putSetupList(setup);
     return true;
@@ -497,13 +524,14 @@ bool Session::browserSetupStone() {
 bool Session::studyOpen() {
     if (openings_ >= kMaxOpenings) return true;
     ++openings_;
-    save(*browser_, browserModel_);
-    study_ = std::make_unique<StudyPosition>(*browser_);
-    openingIndex_ = browser_->moveIndex;
-    studyModel_ = {};
+    save(browser_, browserModel_);
+    study_.emplace(browser_);
+    openingIndex_ = browser_.moveIndex;
+    studyModel_.clear();
     studyModel_.takeOver(browserModel_, openingIndex_);
-    openingModel_ = studyModel_;
-    require(fieldsOf(study_->position) == fieldsOf(*browser_) &&
+    openingModel_.clear();
+    openingModel_.takeOver(browserModel_, openingIndex_);
+    require(fieldsOf(study_->position) == fieldsOf(browser_) &&
                 study_->position.moveIndex == openingIndex_ && study_->lastIndex == openingIndex_,
             "the study window did not open on the browser's position");
     return true;
@@ -528,8 +556,7 @@ bool Session::studyPlay() {
     checkFinished(position, before, indexBefore, placement);
     require(study_->lastIndex == position.moveIndex, "a study move kept what Next could reach");
     // The study saves the new position into its slot itself.
-    studyModel_.slots.insert_or_assign(position.moveIndex,
-                                       Slot{fieldsOf(position), studyModel_.lineage});
+    studyModel_.record(position.moveIndex, fieldsOf(position));
     return true;
 }
 
@@ -555,6 +582,9 @@ bool Session::studyReset() {
 }
 
 void Session::run(const uint8_t* data, size_t size) {
+    browser_ = boards().fresh;
+    study_.reset();
+    browserModel_.clear();
     data_ = data;
     size_ = size;
     at_ = 0;
