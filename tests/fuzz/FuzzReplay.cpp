@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -74,8 +75,12 @@ int main(int argc, char** argv) {
     for (const fs::path& path : inputs) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        // Like libFuzzer, each input gets a buffer of its own of exactly its size, so that the
+        // sanitizers see any read past its end, and an empty input still has an address.
         const std::vector<uint8_t> bytes = fileBytes(path);
-        entry(bytes.data(), bytes.size());
+        const auto buffer = std::make_unique<uint8_t[]>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), buffer.get());
+        entry(buffer.get(), bytes.size());
     }
     std::printf("%zu inputs replayed through the %s entry\n", inputs.size(), argv[1]);
     return 0;
