@@ -267,8 +267,8 @@ class Session {
 };
 
 void Session::fail(const char* what) const {
-    std::fprintf(stderr, "position fuzzer: operation %zu ('%c' at byte %zu): %s\n", operation_,
-                 opcode_ >= 32 && opcode_ < 127 ? char(opcode_) : '?', at_, what);
+    std::fprintf(stderr, "position fuzzer: operation %zu ('%c', read up to byte %zu): %s\n",
+                 operation_, opcode_ >= 32 && opcode_ < 127 ? char(opcode_) : '?', at_, what);
     std::abort();
 }
 
