@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds bytes to the library reader and walks what it made, the way the browser does: every node
-// shown in turn, its branch letters listed, its setup stones read, its first children looked up
-// and the step back from it, and the line counts the branch previews show. What the tree promises
-// its callers is checked on the way; a broken promise prints what broke and aborts.
+// shown in turn, its comment decoded, its branch letters listed, its setup stones read, its first
+// children looked up and the step back from it, and the line counts the branch previews show. What
+// the tree promises its callers is checked on the way; a broken promise prints what broke and
+// aborts.
 
 #include "FuzzEntries.h"
 
+#include "CodePage.h"
 #include "PointList.h"
 #include "SgfParser.h"
 
@@ -37,6 +39,10 @@ int fuzzReader(const uint8_t* data, size_t size) {
         require(!node->Next || (node->Next->Prev == node && node->Next->Order > node->Order),
                 "the node list is not linked in reading order");
         tree.Current = node;
+        if (node == tree.Root)
+            cp936ToUtf16(tree.Info.RootComment);
+        else
+            node->Comment();
         setchilds(branches, node->Children());
         for (const std::string& item : branches) {
             int32_t x = 0;
