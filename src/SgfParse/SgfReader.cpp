@@ -114,6 +114,8 @@ class LineEnds {
 
   private:
     size_t find(unsigned char c, size_t from) const {
+        // An empty text may have no bytes at all to point at, and memchr takes no null.
+        if (from >= size_) return size_;
         const void* hit = std::memchr(bytes_ + from, c, size_ - from);
         return hit ? size_t(static_cast<const unsigned char*>(hit) - bytes_) : size_;
     }

@@ -144,6 +144,10 @@ TEST(Robustness, ExtremeShapesLoadWithoutRecursionOrOverrun) {
         tree.ParseText(c.text);
         expectTreeHoldsTogether(tree);
     }
+    // No text at all, not even a pointer to it.
+    TSgfParser tree;
+    tree.ParseText(std::string_view());
+    EXPECT_EQ(tree.Root, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What each fuzzer does with one input. The libFuzzer targets call these, and so does the replay
+// test that runs the seed corpora in the ordinary build. A fault aborts the process.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace malvoren::fuzz {
+
+// Reads the bytes as a library file and walks the tree the way the browser does.
+int fuzzReader(const uint8_t* data, size_t size);
+
+// Plays the bytes as a sequence of what the browser and the study window do to their positions
+// and checks after every step what must always hold (see PositionFuzzEntry.cpp for the format).
+int fuzzPosition(const uint8_t* data, size_t size);
+
+} // namespace malvoren::fuzz
