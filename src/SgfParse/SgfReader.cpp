@@ -98,6 +98,14 @@ struct FileHandle {
 // is never held at once.
 constexpr size_t kPieceBytes = size_t(64) << 10;
 
+// The position of the first c in bytes[from, limit), or limit. An empty text may have no bytes
+// at all to point at, and memchr takes no null.
+size_t findByte(const unsigned char* bytes, unsigned char c, size_t from, size_t limit) {
+    if (from >= limit) return limit;
+    const void* hit = std::memchr(bytes + from, c, limit - from);
+    return hit ? size_t(static_cast<const unsigned char*>(hit) - bytes) : limit;
+}
+
 // Finds line ends with memchr, remembering the next CR and the next LF so that a file
 // that uses only one of them is not searched to its end for the other on every line.
 class LineEnds {
@@ -113,12 +121,7 @@ class LineEnds {
     }
 
   private:
-    size_t find(unsigned char c, size_t from) const {
-        // An empty text may have no bytes at all to point at, and memchr takes no null.
-        if (from >= size_) return size_;
-        const void* hit = std::memchr(bytes_ + from, c, size_ - from);
-        return hit ? size_t(static_cast<const unsigned char*>(hit) - bytes_) : size_;
-    }
+    size_t find(unsigned char c, size_t from) const { return findByte(bytes_, c, from, size_); }
 
     const unsigned char* bytes_;
     size_t size_;
@@ -179,10 +182,10 @@ class LibraryReader {
                     ++end;
                 if (end == near && end < length) {
                     if (!closeFound || close < end) {
-                        close = find(line, ']', end, length);
+                        close = findByte(line, ']', end, length);
                         closeFound = true;
                     }
-                    end = find(line, '[', end, close);
+                    end = findByte(line, '[', end, close);
                 }
                 if (inNode_ && collecting_) storeRun(line + j, end - j);
                 j = end - 1;
@@ -192,12 +195,6 @@ class LibraryReader {
             const int after = j + 1 < length ? line[j + 1] : kNoChar;
             readChar(c, before, after);
         }
-    }
-
-    // The position of the first c in line[from, limit), or limit.
-    static size_t find(const unsigned char* line, unsigned char c, size_t from, size_t limit) {
-        const void* hit = std::memchr(line + from, c, limit - from);
-        return hit ? size_t(static_cast<const unsigned char*>(hit) - line) : limit;
     }
 
     void readChar(unsigned char c, int before, int after) {
