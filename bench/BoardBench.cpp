@@ -22,7 +22,7 @@ using namespace malvoren;
 
 struct FullBoard {
     std::unique_ptr<Position> position = std::make_unique<Position>();
-    std::vector<std::string> childMoves;
+    std::vector<Branch> branches;
     std::string labels;
 
     explicit FullBoard(bool stones) {
@@ -37,7 +37,7 @@ struct FullBoard {
         // Twenty children along the third line and labels along the sixth; the letters stand on
         // stones here, which costs the same as on empty points.
         for (int k = 0; k < 20; ++k)
-            childMoves.push_back(std::to_string(k % 19) + ",2");
+            branches.push_back(branchOf(std::to_string(k % 19) + ",2"));
         for (char c = 'a'; c <= 's'; ++c)
             labels += std::string(labels.empty() ? "" : "|") + c + "f:A";
     }
@@ -49,7 +49,7 @@ void compose(benchmark::State& state, bool stones, qreal ratio) {
     for (auto _ : state) {
         QImage image =
             composeBoard({board.position->stones, board.position->moveNumbers,
-                          board.position->moveCounter, true, board.childMoves, board.labels},
+                          board.position->moveCounter, true, board.branches, board.labels},
                          pictures);
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JosekiAgree.h"
 
+#include "BrowsingModel.h"
 #include "PointList.h"
 #include "SgfParser.h"
 
@@ -180,38 +181,51 @@ class Walk {
         for (int32_t r = 0; r < int32_t(references_.size()); ++r)
             for (int32_t s = 0; s < 8; ++s)
                 states.push_back({r, s, 0});
-        walkFrom(tree_.Root, 2, states);
+        BrowsingModel model(tree_);
+        model_ = &model;
+        walkFrom(2, states);
         return std::move(result_);
     }
 
   private:
-    // `node` is on show, `colour` the colour of its move (white for the root), `states` the
-    // places of the references that the line so far leads to.
-    void walkFrom(ChessNode* node, int32_t colour, const std::vector<State>& states) {
+    // The node on show is the model's, `colour` the colour of its move (white for the root),
+    // `states` the places of the references that the line so far leads to.
+    void walkFrom(int32_t colour, const std::vector<State>& states) {
+        const ChessNode* node = model_->node();
         if (node->Depth >= kAgreeDepth) return;
-        std::vector<std::string> items;
-        setchilds(items, node->Children());
-        for (size_t k = 0; k < items.size(); ++k) {
+        // A copy: the model's list changes as soon as it moves.
+        const std::vector<Branch> branches = model_->branches();
+        for (size_t k = 0; k < branches.size(); ++k) {
+            const Branch& branch = branches[k];
             Point point{};
-            if (!parsePointItem(items[k], point.x, point.y)) continue;
-            if (std::find(items.begin(), items.begin() + ptrdiff_t(k), items[k]) !=
-                items.begin() + ptrdiff_t(k))
-                continue; // the browser always takes the first
-            tree_.Current = node;
-            ChessNode* child = tree_.FindChild(int32_t(k + 1));
-            if (child == nullptr || child->X != point.x || child->Y != point.y ||
-                tree_.FindMoveParent(child) != node)
+            if (branch.kind == Branch::Kind::Pass) {
+                // Only the first pass is the one "脱先" follows.
+                if (int(k) != model_->passBranch()) continue;
+                point = {PassCoord, PassCoord};
+            } else if (branch.kind == Branch::Kind::Point) {
+                // The browser always takes the first branch on a point.
+                if (model_->branchAt(branch.point) != int(k)) continue;
+                point = {branch.point.col - 1, branch.point.row - 1};
+            } else {
                 continue;
+            }
+            const ChessNode* child = branch.node;
+            if (child == nullptr || child->X != point.x || child->Y != point.y ||
+                tree_.moveParentOf(child) != node)
+                continue;
+            if (!model_->playBranch(int(k)).accepted()) continue;
             const int32_t childColour = child->Kind == NodeKind::BlackMove   ? 1
                                         : child->Kind == NodeKind::WhiteMove ? 2
                                                                              : 3 - colour;
             line_.push_back(letters(point));
             visit(child, childColour, point, states);
             line_.pop_back();
+            model_->stepBack();
         }
     }
 
-    void visit(ChessNode* child, int32_t colour, Point point, const std::vector<State>& states) {
+    void visit(const ChessNode* child, int32_t colour, Point point,
+               const std::vector<State>& states) {
         std::vector<State> next;
         std::vector<bool> known(references_.size(), false);
         for (const State& state : states) {
@@ -234,7 +248,7 @@ class Walk {
         } else if (!states.empty()) {
             result_.departures.push_back(departure(states));
         }
-        walkFrom(child, colour, next);
+        walkFrom(colour, next);
     }
 
     Agreement::Departure departure(const std::vector<State>& states) const {
@@ -256,6 +270,7 @@ class Walk {
 
     const std::vector<ReferenceTree>& references_;
     TSgfParser tree_;
+    BrowsingModel* model_ = nullptr;
     Agreement result_;
     std::vector<std::string> line_;
 };

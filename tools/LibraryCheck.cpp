@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibraryCheck.h"
 
+#include "BrowsingModel.h"
 #include "CodePage.h"
 #include "PointList.h"
 #include "Position.h"
@@ -60,18 +61,13 @@ std::string pointText(int32_t x, int32_t y) {
     return '"' + pointItem(x, y) + '"';
 }
 
-// A child item as the browser can click it: one it forms itself from a board point.
-bool clickablePoint(std::string_view item, int32_t& x, int32_t& y) {
-    return parsePointItem(item, x, y) && isBoardPoint(x, y) && pointItem(x, y) == item;
-}
-
 // A node the reader made from a setup stone ("AB" or "AW" first in a library node). Nearly all
 // of them are nobody's child; one that found no parent at all gets ChildIndex 1 like any node
 // without a parent, and only its kind tells it apart then.
 bool isSetupNode(const TSgfParser& tree, const ChessNode& node) {
     if (node.ChildIndex == SetupChildIndex) return true;
     return (node.Kind == NodeKind::BlackSetup || node.Kind == NodeKind::WhiteSetup) &&
-           tree.FindParent(&node) == nullptr;
+           tree.parentOf(&node) == nullptr;
 }
 
 std::string countOf(size_t count, std::string_view one, std::string_view many) {
@@ -204,7 +200,7 @@ bool sameReading(const ChessNode& a, const ChessNode& b) {
 // where it began, so the library reads as before, with the marks in between. That is checked
 // node by node; a text on which it does not hold is read again up to each ")" instead.
 std::vector<int64_t> nodesMadeBy(std::string_view text, const std::vector<size_t>& closes,
-                                 const std::vector<ChessNode*>& nodes) {
+                                 const std::vector<const ChessNode*>& nodes) {
     int32_t deepest = 0;
     for (const ChessNode* node : nodes)
         deepest = std::max(deepest, node->Depth);
@@ -262,7 +258,7 @@ class Checker {
             add(FindingKind::Empty, "the library text makes no node");
             return;
         }
-        for (ChessNode* node = tree_.Root; node; node = node->Next)
+        for (const ChessNode* node = tree_.Root; node; node = node->Next)
             nodes_.push_back(node);
         cameFrom_.assign(nodes_.size(), kUnreached);
 
@@ -275,7 +271,7 @@ class Checker {
 
   private:
     // The node's place in the list, as `dump` numbers it.
-    static int32_t indexOf(const ChessNode* node) { return node->Order; }
+    static int32_t indexOf(const ChessNode* node) { return node->order(); }
 
     void add(FindingKind kind, std::string text) {
         result_.findings.push_back({kind, std::move(text)});
@@ -298,20 +294,12 @@ class Checker {
 
     // ---- The walk ------------------------------------------------------------------------
 
-    // The browser's reset: an empty position with the root on show.
+    // The browser's start: the root on show, with its setup stones, on an empty board.
     void walk() {
-        position_ = std::make_unique<Position>();
+        model_ = std::make_unique<BrowsingModel>(tree_);
         cameFrom_[0] = kFromNowhere;
         ++result_.reached;
-        showSetupStones(*tree_.Root);
-        walkFrom(tree_.Root);
-    }
-
-    // What loadNodeInfo puts on the board: the black setup stones, then the white ones, over
-    // whatever stands there.
-    void showSetupStones(const ChessNode& node) {
-        for (const SetupStone& stone : setupStones(node))
-            position_->setSetupStone(stone.y + 1, stone.x + 1, stone.white ? kWhite : kBlack);
+        walkFrom();
     }
 
     void enter(const ChessNode* child, const ChessNode* from) {
@@ -319,10 +307,10 @@ class Checker {
         ++result_.reached;
     }
 
-    // The node FindChild gives is the one the click meant only if it stands on the point and
-    // stepping back from it returns here.
+    // The node the tree gives for a branch is the one the click meant only if it stands on the
+    // point and stepping back from it returns here.
     bool isChildHere(const ChessNode* child, const ChessNode* node, int32_t x, int32_t y) const {
-        return child->X == x && child->Y == y && tree_.FindMoveParent(child) == node;
+        return child->X == x && child->Y == y && tree_.moveParentOf(child) == node;
     }
 
     std::string strayChild(const ChessNode* child) const {
@@ -330,56 +318,89 @@ class Checker {
                pointText(child->X, child->Y) + ", not a child of this node";
     }
 
-    // Every child of `node`, which is on show with the position the browser would have.
-    void walkFrom(ChessNode* node) {
-        std::vector<std::string> items;
-        setchilds(items, node->Children());
-        if (items.empty()) return;
+    // The item of the node's Children that a branch came from.
+    static std::string itemOf(const Branch& branch) {
+        switch (branch.kind) {
+        case Branch::Kind::Point:
+            return pointItem(branch.point.col - 1, branch.point.row - 1);
+        case Branch::Kind::Pass:
+            return std::string(kPassItem);
+        case Branch::Kind::Other:
+            break;
+        }
+        return branch.text;
+    }
+
+    // Every branch of the node on show, played as the browser plays it, depth first.
+    void walkFrom() {
+        const ChessNode* node = model_->node();
+        // A copy: the model's list changes as soon as it moves.
+        const std::vector<Branch> branches = model_->branches();
+        if (branches.empty()) return;
         const std::string where = name(indexOf(node));
-        if (position_->historyFull()) {
+        if (model_->position().historyFull()) {
             add(FindingKind::History, where + ": " + std::to_string(kHistorySlots - 1) +
                                           " moves and passes fill the browser's history here; " +
-                                          countOf(items.size(), "branch", "branches") +
+                                          countOf(branches.size(), "branch", "branches") +
                                           " cannot be played");
             return;
         }
 
-        std::unordered_map<std::string_view, size_t> firstOf;
-        for (size_t k = 0; k < items.size(); ++k) {
-            const std::string& item = items[k];
+        std::unordered_map<std::string, size_t> firstOf;
+        for (size_t k = 0; k < branches.size(); ++k) {
+            const Branch& branch = branches[k];
+            const std::string item = itemOf(branch);
             const size_t first = firstOf.try_emplace(item, k).first->second;
-            if (item == kPassItem) {
+            switch (branch.kind) {
+            case Branch::Kind::Pass:
                 if (first != k) {
                     add(FindingKind::Pass,
                         where + ": child " + std::to_string(k + 1) + " repeats the pass of child " +
                             std::to_string(first + 1) + "; the browser always takes the first");
                     continue;
                 }
-                pass(node, k, where);
+                pass(node, branch, where);
                 continue;
-            }
-            int32_t x = 0;
-            int32_t y = 0;
-            if (!clickablePoint(item, x, y)) {
+            case Branch::Kind::Other:
                 add(FindingKind::Branch, where + ": \"" + item + "\" is not a board point");
                 continue;
+            case Branch::Kind::Point:
+                break;
             }
+            const int32_t x = branch.point.col - 1;
+            const int32_t y = branch.point.row - 1;
             if (first != k) {
                 add(FindingKind::Branch, where + ": " + pointText(x, y) + " repeats child " +
                                              std::to_string(first + 1) +
                                              "; the browser always follows the first");
                 continue;
             }
-            play(node, k, x, y, where);
+            play(node, int(k), branch, where);
         }
     }
 
-    // A click on child k's point (x, y) of `node`, as playAt makes it.
-    void play(ChessNode* node, size_t k, int32_t x, int32_t y, const std::string& where) {
+    // The rules' word on a stone at the branch's point, without playing it.
+    Outcome trial(BoardPoint point) {
+        static_cast<PositionState&>(*trial_) = model_->position();
+        trial_->moveIndex = 1;
+        return trial_->placeStone(point.row, point.col).outcome;
+    }
+
+    // A click on branch k's point, as the browser takes it.
+    void play(const ChessNode* node, int k, const Branch& branch, const std::string& where) {
+        const int32_t x = branch.point.col - 1;
+        const int32_t y = branch.point.row - 1;
         const std::string what = where + ": " + pointText(x, y);
-        position_->saveSnapshot();
-        const Placement placement = position_->placeStone(y + 1, x + 1);
-        switch (placement.outcome) {
+        const bool childHere = branch.node && isChildHere(branch.node, node, x, y);
+        // Where the node is wrong too, the rules speak first, as a user meets them.
+        const Outcome outcome = childHere ? Outcome::Accepted : trial(branch.point);
+        if (outcome == Outcome::Accepted && !childHere) {
+            add(FindingKind::Branch,
+                what + ' ' + (branch.node ? strayChild(branch.node) : "leads to no node"));
+            return;
+        }
+        const Step step = outcome == Outcome::Accepted ? model_->playBranch(k) : Step{};
+        switch (outcome == Outcome::Accepted ? step.rule : outcome) {
         case Outcome::Accepted:
             break;
         case Outcome::Occupied:
@@ -397,36 +418,23 @@ class Checker {
             add(FindingKind::Branch, what + " cannot be placed");
             return;
         }
-
-        tree_.Current = node;
-        ChessNode* child = tree_.FindChild(int32_t(k + 1));
-        if (!child || !isChildHere(child, node, x, y)) {
-            position_->restoreSnapshot();
-            add(FindingKind::Branch, what + ' ' + (child ? strayChild(child) : "leads to no node"));
-            return;
-        }
-        enter(child, node);
-        showSetupStones(*child);
-        position_->finishMove(placement);
-        walkFrom(child);
-        position_->stepBack();
+        enter(branch.node, node);
+        walkFrom();
+        model_->stepBack();
     }
 
-    // The pass button on `node`, whose first "19,19" is child k.
-    void pass(ChessNode* node, size_t k, const std::string& where) {
-        tree_.Current = node;
-        ChessNode* child = tree_.FindChild(int32_t(k + 1));
-        if (!child || !isChildHere(child, node, PassCoord, PassCoord)) {
+    // "脱先" on the node on show, whose first pass is `branch`.
+    void pass(const ChessNode* node, const Branch& branch, const std::string& where) {
+        if (!branch.node || !isChildHere(branch.node, node, PassCoord, PassCoord)) {
             add(FindingKind::Pass,
-                where + ": the pass " + (child ? strayChild(child) : "leads to no node"));
+                where + ": the pass " +
+                    (branch.node ? strayChild(branch.node) : "leads to no node"));
             return;
         }
-        position_->saveSnapshot();
-        enter(child, node);
-        showSetupStones(*child);
-        position_->pass();
-        walkFrom(child);
-        position_->stepBack();
+        if (!model_->pass().accepted()) return;
+        enter(branch.node, node);
+        walkFrom();
+        model_->stepBack();
     }
 
     // ---- Setup stones --------------------------------------------------------------------
@@ -469,8 +477,8 @@ class Checker {
         std::vector<std::vector<int32_t>> shownBy(setupNodes.size());
         for (const ChessNode* node : nodes_) {
             if (node == tree_.Root || isSetupNode(tree_, *node)) continue;
-            for (const ChessNode* above = tree_.FindParent(node);
-                 above && above->ChildIndex == SetupChildIndex; above = tree_.FindParent(above))
+            for (const ChessNode* above = tree_.parentOf(node);
+                 above && above->ChildIndex == SetupChildIndex; above = tree_.parentOf(above))
                 shownBy[size_t(setupOrdinal[size_t(indexOf(above))])].push_back(indexOf(node));
         }
 
@@ -492,7 +500,7 @@ class Checker {
 
         for (size_t s = 0; s < setupNodes.size(); ++s) {
             const ChessNode* stone = nodes_[size_t(setupNodes[s])];
-            const ChessNode* before = tree_.FindMoveParent(stone);
+            const ChessNode* before = tree_.moveParentOf(stone);
             const std::string where =
                 before ? name(indexOf(before)) : "#" + std::to_string(setupNodes[s]);
             const std::string what =
@@ -568,11 +576,12 @@ class Checker {
     std::string_view text_;
     LibraryCheck& result_;
     TSgfParser tree_;
-    std::vector<ChessNode*> nodes_;
+    std::vector<const ChessNode*> nodes_;
     // For each node the walk showed, the node it was played from (kFromNowhere for the root);
     // kUnreached for the others.
     std::vector<int32_t> cameFrom_;
-    std::unique_ptr<Position> position_;
+    std::unique_ptr<BrowsingModel> model_;
+    std::unique_ptr<Position> trial_ = std::make_unique<Position>();
     std::vector<std::string> scratch_;
 };
 

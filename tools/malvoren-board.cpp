@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
         position->play(move[0], move[1]);
     position->setSetupStone(16, 4, kBlack);
 
-    const std::vector<std::string> childMoves = {"12,5", "19,19", "16,6"};
+    const std::vector<Branch> branches = {branchOf("12,5"), branchOf("19,19"), branchOf("16,6")};
     const std::string labels = "nb:X|dp:Y|mf:Z|as:W";
     const QImage image = composeBoard(
-        {position->stones, position->moveNumbers, position->moveCounter, true, childMoves, labels},
+        {position->stones, position->moveNumbers, position->moveCounter, true, branches, labels},
         BoardPictures(ratio));
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::cerr << "malvoren-board: cannot write " << argv[1] << "\n";

@@ -76,14 +76,12 @@ bool play(TForm1& form, const std::string& step) {
     std::string point = step;
     if (step.size() == 1 && step[0] >= 'A' && step[0] <= 'Z') {
         const size_t k = size_t(step[0] - 'A');
-        int32_t x = 0;
-        int32_t y = 0;
-        if (k >= form.childMoves().size() || !parsePointItem(form.childMoves()[k], x, y) ||
-            x >= kBoardSize || y >= kBoardSize) {
+        const std::vector<Branch>& branches = form.model().branches();
+        if (k >= branches.size() || !onBoard(branches[k].point.row, branches[k].point.col)) {
             std::cerr << "malvoren-shot: no branch letter " << step << " here\n";
             return true;
         }
-        point = {char('a' + x), char('a' + y)};
+        point = {char('a' + branches[k].point.col - 1), char('a' + branches[k].point.row - 1)};
     }
     return clickStep(
         form.findChild<QWidget*>(QStringLiteral("Image1")),

@@ -12,6 +12,7 @@
 #include "LibraryCheck.h"
 #include "Position.h"
 #include "SgfParser.h"
+#include "StudyPosition.h"
 #include "TreeReport.h"
 
 #include <charconv>
@@ -125,7 +126,9 @@ int playScript(std::istream& in, std::ostream& out, bool withNumbers) {
         moves.push_back(move);
     }
 
-    const auto position = std::make_unique<malvoren::Position>();
+    // The study window's position; a pass is the browser's, which the study window cannot make.
+    malvoren::StudyPosition study{malvoren::Position()};
+    malvoren::Position* const position = &study.position;
     for (const ScriptMove& move : moves) {
         // Every click and every pass first brings the current slot up to date.
         position->saveSnapshot();
@@ -133,7 +136,7 @@ int playScript(std::istream& in, std::ostream& out, bool withNumbers) {
             out << (position->pass() ? "passed" : "full") << '\n';
             continue;
         }
-        const malvoren::Placement placement = position->play(move.row, move.col);
+        const malvoren::Placement placement = study.play(move.row, move.col);
         out << outcomeWord(placement.outcome);
         if (placement.outcome == malvoren::Outcome::Accepted) {
             out << ' ';

@@ -50,19 +50,21 @@ class ChessNode {
     int32_t Depth = 0;      // moves from the start of the line, passes included; root 0
     int32_t ChildIndex = 0; // 1-based place in the parent's Children; -1 for a setup node
     int32_t ChildCount = 0;
-    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
-    // place in list order, and the nodes FindParent and FindMoveParent answer for it, fixed once
-    // the node is linked in.
-    int32_t Order = 0;
 
   private:
+    // Bookkeeping of the owning TSgfParser, kept so that no look-up walks the list: the node's
+    // place in list order, and the nodes FindParent and FindMoveParent answer for it, fixed once
+    // the node is linked in. Only the tree writes them.
+    int32_t order_ = 0;
     uint32_t commentSize_ = 0; // here, where the alignment leaves room for it
 
   public:
     ChessNode* Prev = nullptr; // list links; they do not own
     ChessNode* Next = nullptr;
-    ChessNode* DepthParent = nullptr;
-    ChessNode* MoveParent = nullptr; // the nearest ancestor that is not a setup node
+
+    // The node's place in list order (the root is 0), as `dump` numbers it; tables indexed by
+    // node use it.
+    int32_t order() const { return order_; }
 
     // The comment, decoded from the library's code page 936 when asked for: the browser shows
     // one node's comment at a time, so a library's comments are not all decoded at load.
@@ -101,6 +103,8 @@ class ChessNode {
     ChessNode* lastChild_ = nullptr;
     ChessNode* nextSibling_ = nullptr;
     const NodeMarkup* markup_ = nullptr;
+    ChessNode* depthParent_ = nullptr;
+    ChessNode* moveParent_ = nullptr; // the nearest ancestor that is not a setup node
 };
 
 } // namespace malvoren

@@ -48,17 +48,17 @@ ChessNode* TSgfParser::lookUpParent(int32_t depth, int32_t kind) const {
     ChessNode* level = latestAt(depth);
     if (!above) return level;
     if (!level) return above;
-    return above->Order > level->Order ? above : level;
+    return above->order() > level->order() ? above : level;
 }
 
 // Enters a node whose Kind, Depth and ChildIndex are final into the indexes. Nodes are linked in
 // list order, so each one is the latest of its depth when it is linked.
 void TSgfParser::link(ChessNode* node) {
     ChessNode* parent = lookUpParent(node->Depth, node->Kind);
-    node->DepthParent = parent;
-    node->MoveParent =
-        parent && parent->ChildIndex == SetupChildIndex ? parent->MoveParent : parent;
-    node->Order = nextOrder_++;
+    node->depthParent_ = parent;
+    node->moveParent_ =
+        parent && parent->ChildIndex == SetupChildIndex ? parent->moveParent_ : parent;
+    node->order_ = nextOrder_++;
     if (denseDepth(node->Depth)) {
         if (size_t(node->Depth) >= latestByDepth_.size())
             latestByDepth_.resize(size_t(node->Depth) + 1, nullptr);
@@ -135,7 +135,7 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth,
 
     // 8. Skip the setup nodes in front of this move; it shows their stones (see BlackStones).
     if (parent->ChildIndex == SetupChildIndex) {
-        parent = parent->MoveParent;
+        parent = parent->moveParent_;
         if (!parent) {
             // The setup nodes hang from nothing: so does the move.
             node->ChildIndex = 1;
@@ -190,12 +190,12 @@ void TSgfParser::InsertTenuki(ChessNode* parent) {
     link(node);
 }
 
-ChessNode* TSgfParser::FindParent(const ChessNode* node) const {
-    return node ? node->DepthParent : nullptr;
+const ChessNode* TSgfParser::parentOf(const ChessNode* node) const {
+    return node ? node->depthParent_ : nullptr;
 }
 
-ChessNode* TSgfParser::FindMoveParent(const ChessNode* node) const {
-    return node ? node->MoveParent : nullptr;
+const ChessNode* TSgfParser::moveParentOf(const ChessNode* node) const {
+    return node ? node->moveParent_ : nullptr;
 }
 
 std::u16string ChessNode::Comment() const {
@@ -218,8 +218,8 @@ std::string ChessNode::stoneList(bool white) const {
     std::string list(white ? markup().WhiteStones : markup().BlackStones);
     if (ChildIndex == SetupChildIndex) return list;
     const int32_t kind = white ? NodeKind::WhiteSetup : NodeKind::BlackSetup;
-    for (const ChessNode* setup = DepthParent; setup && setup->ChildIndex == SetupChildIndex;
-         setup = setup->DepthParent) {
+    for (const ChessNode* setup = depthParent_; setup && setup->ChildIndex == SetupChildIndex;
+         setup = setup->depthParent_) {
         if (setup->Kind == kind) appendPoint(list, setup->X, setup->Y);
     }
     return list;
@@ -240,10 +240,10 @@ void TSgfParser::addToRuns(ChessNode* node) {
     row[column].push_back(node);
 }
 
-ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
-    if (!Current) return nullptr;
-    const int32_t depth = wrapAdd(Current->Depth, 1);
-    const int32_t order = Current->Order;
+const ChessNode* TSgfParser::childOf(const ChessNode* node, int32_t ordinal) const {
+    if (!node) return nullptr;
+    const int32_t depth = wrapAdd(node->Depth, 1);
+    const int32_t order = node->order();
     if (isDense(depth, ordinal, kDenseDepths, kDenseChildIndexes)) {
         if (size_t(depth) >= byDepthAndIndex_.size()) return nullptr;
         const std::vector<NodeRun>& row = byDepthAndIndex_[size_t(depth)];
@@ -252,7 +252,7 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
         const NodeRun& run = row[column];
         auto after = std::upper_bound(
             run.begin(), run.end(), order,
-            [](int32_t order, const ChessNode* node) { return order < node->Order; });
+            [](int32_t order, const ChessNode* node) { return order < node->order(); });
         return after == run.end() ? nullptr : *after;
     }
     if (!oddRunsSorted_) {
@@ -268,7 +268,7 @@ ChessNode* TSgfParser::FindChild(int32_t ordinal) const {
     auto after = std::upper_bound(oddRuns_.begin(), oddRuns_.end(), key,
                                   [order](uint64_t key, const ChessNode* node) {
                                       const uint64_t nodeKey = runKey(node);
-                                      return key != nodeKey ? key < nodeKey : order < node->Order;
+                                      return key != nodeKey ? key < nodeKey : order < node->order();
                                   });
     return after != oddRuns_.end() && runKey(*after) == key ? *after : nullptr;
 }
@@ -310,12 +310,13 @@ std::vector<int32_t> lineCounts(const TSgfParser& tree) {
     for (auto at = nodes.rbegin(); at != nodes.rend(); ++at) {
         const ChessNode* node = *at;
         if (node->ChildIndex == SetupChildIndex && node != tree.Root) continue;
-        const size_t self = size_t(node->Order);
+        const size_t self = size_t(node->order());
         if (self >= counts.size()) continue;
         if (node->ChildCount == 0) counts[self] = 1;
         const ChessNode* parent = tree.FindMoveParent(node);
-        if (parent && size_t(parent->Order) < counts.size())
-            counts[size_t(parent->Order)] = wrapAdd(counts[size_t(parent->Order)], counts[self]);
+        if (parent && size_t(parent->order()) < counts.size())
+            counts[size_t(parent->order())] =
+                wrapAdd(counts[size_t(parent->order())], counts[self]);
     }
     return counts;
 }

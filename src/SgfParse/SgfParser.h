@@ -52,7 +52,7 @@ std::vector<SetupStone> setupStones(const ChessNode& node);
 
 class TSgfParser;
 
-// For every node, by its Order: the number of lines the browser can play from it to their ends,
+// For every node, by its order(): the number of lines the browser can play from it to their ends,
 // that is the leaves below it (a node without children counts as one line). Setup nodes, which
 // the browser never shows by themselves, count nothing. Linear in the size of the tree.
 std::vector<int32_t> lineCounts(const TSgfParser& tree);
@@ -86,16 +86,26 @@ class TSgfParser {
                  std::string_view triangles, std::string_view blackStones,
                  std::string_view whiteStones);
 
-    // The parent by the depth rule: the nearest earlier node whose Depth is one less (or equal,
-    // for a setup node). None for the root and for a node that has no such node before it.
-    ChessNode* FindParent(const ChessNode* node) const;
+    // Look-ups that read the tree from any node, for walks that do not move Current.
+    //
+    // parentOf: the parent by the depth rule, the nearest earlier node whose Depth is one less
+    // (or equal, for a setup node). None for the root and for a node that has no such node
+    // before it.
+    const ChessNode* parentOf(const ChessNode* node) const;
+    // moveParentOf: the nearest ancestor that is not a setup node; what stepping back one move
+    // goes to.
+    const ChessNode* moveParentOf(const ChessNode* node) const;
+    // childOf: the first node after `node` in list order whose ChildIndex is `ordinal` and whose
+    // Depth is one more than `node`'s: the node the browser shows for its branch `ordinal`.
+    const ChessNode* childOf(const ChessNode* node, int32_t ordinal) const;
 
-    // The nearest ancestor that is not a setup node; what stepping back one move goes to.
-    ChessNode* FindMoveParent(const ChessNode* node) const;
-
-    // The first node after Current in list order whose ChildIndex is `ordinal` and whose Depth
-    // is one more than Current's. Does not move Current.
-    ChessNode* FindChild(int32_t ordinal) const;
+    // The same look-ups under their older names; FindChild starts from Current and does not
+    // move it.
+    ChessNode* FindParent(const ChessNode* node) const { return mutableNode(parentOf(node)); }
+    ChessNode* FindMoveParent(const ChessNode* node) const {
+        return mutableNode(moveParentOf(node));
+    }
+    ChessNode* FindChild(int32_t ordinal) const { return mutableNode(childOf(Current, ordinal)); }
 
     // Releases every node. Info is kept.
     void Clear();
@@ -108,6 +118,9 @@ class TSgfParser {
     void ParseText(std::string_view text);
 
   private:
+    // The tree owns its nodes mutably; the const look-ups hand them out read-only.
+    static ChessNode* mutableNode(const ChessNode* node) { return const_cast<ChessNode*>(node); }
+
     void InsertTenuki(ChessNode* parent);
     ChessNode* latestAt(int32_t depth) const;
     ChessNode* lookUpParent(int32_t depth, int32_t kind) const;

@@ -161,29 +161,34 @@ void drawStones(QPainter& painter, const BoardContent& content, const BoardPictu
     }
 }
 
-// The branch letters: A for the first child, B for the second, and so on. A pass item, or an
-// item that names no board point, draws nothing but still takes its letter.
+// The branch letters: A for the first child, B for the second, and so on. A pass, or an item
+// that names no board point, draws nothing but still takes its letter.
 void drawBranchLetters(QPainter& painter, const BoardContent& content,
                        const BoardPictures& pictures) {
     painter.setPen(kLetterColour);
     painter.setFont(textFont(kLetterText));
-    for (size_t k = 0; k < content.childMoves.size(); ++k) {
-        int32_t x = 0;
-        int32_t y = 0;
-        if (!parsePointItem(content.childMoves[k], x, y)) continue;
-        if (x < 0 || y < 0 || x >= kBoardSize || y >= kBoardSize) continue;
-        if (k > 0xD7FF - u'A') continue; // past the last letter a single code unit can hold
-        const int px = kLinePitch * (x + 1);
-        const int py = kLinePitch * (y + 1);
+    // Past the last letter a single code unit can hold nothing is drawn.
+    const size_t letters = std::min(content.branches.size(), size_t(0xD7FF - u'A') + 1);
+    for (size_t k = 0; k < letters; ++k) {
+        const BoardPoint point = content.branches[k].point;
+        if (!onBoard(point.row, point.col)) continue;
+        const int px = kLinePitch * point.col;
+        const int py = kLinePitch * point.row;
         painter.drawImage(QPoint(px - 6, py - 6), pictures.pic_a());
         drawCellText(painter, px - 5, py - 9, QString(QChar(char16_t(u'A' + k))));
     }
 }
 
 // The node's labels, each shown by the first character of its text on a patch. A label gives
-// way to a branch letter on its point and to any stone that was played there.
+// way to a branch on its point and to any stone that was played there. Whatever the node holds,
+// the cost is one pass over its branches and one over its labels.
 void drawLabels(QPainter& painter, const BoardContent& content, const BoardPictures& pictures) {
     if (trimControl(content.labels).empty()) return;
+    Grid<bool> branchHere{};
+    for (const Branch& branch : content.branches) {
+        if (branch.kind == Branch::Kind::Point)
+            branchHere[branch.point.row][branch.point.col] = true;
+    }
     painter.setPen(Qt::black);
     std::vector<std::string> items;
     setchilds(items, content.labels);
@@ -191,11 +196,7 @@ void drawLabels(QPainter& painter, const BoardContent& content, const BoardPictu
         if (item.size() < 4 || !isPointLetter(item[0]) || !isPointLetter(item[1])) continue;
         const int col = item[0] - 'a';
         const int row = item[1] - 'a';
-        const std::string point = pointItem(col, row);
-        if (std::find(content.childMoves.begin(), content.childMoves.end(), point) !=
-            content.childMoves.end()) {
-            continue;
-        }
+        if (branchHere[row + 1][col + 1]) continue;
         if (content.moveNumbers[row + 1][col + 1] != -1) continue;
         const QString text = firstCharacter(std::string_view(item).substr(3));
         if (text.isEmpty()) continue;
@@ -241,7 +242,7 @@ QImage composeBoard(const BoardContent& content, const BoardPictures& pictures) 
     painter.setFont(textFont(kSmallText));
     drawCoordinates(painter);
     drawStones(painter, content, pictures);
-    if (!content.childMoves.empty()) drawBranchLetters(painter, content, pictures);
+    if (!content.branches.empty()) drawBranchLetters(painter, content, pictures);
     drawLabels(painter, content, pictures);
     return image;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Board.h"
+#include "BrowsingModel.h"
 
 #include <QImage>
 #include <QStaticText>
@@ -70,15 +71,14 @@ class BoardPictures {
 // screen of another pixel density.
 const BoardPictures& picturesAt(std::unique_ptr<BoardPictures>& pictures, qreal ratio);
 
-// What one board picture shows. The browser passes its branch items (point list items "x,y",
-// 0-based, in the order of the children) and the label list text of the node on show; the
-// study window leaves both empty.
+// What one board picture shows. The browser passes the branches of the node on show and its
+// label list text; the study window leaves both empty.
 struct BoardContent {
     const StoneGrid& stones;
     const NumberGrid& moveNumbers;
     int32_t moveCounter = 1; // the stone numbered moveCounter - 1 is the latest
     bool showNumbers = false;
-    std::span<const std::string> childMoves = {};
+    std::span<const Branch> branches = {};
     std::string_view labels = {}; // "pd:A|qf:B", label texts in code page 936
 };
 
@@ -91,12 +91,6 @@ QImage composeBoard(const BoardContent& content, const BoardPictures& pictures);
 // nothing for any other value.
 void paintSideToMove(QPainter& painter, const QRect& rect, uint8_t sideToMove,
                      const BoardPictures& pictures);
-
-struct BoardPoint {
-    int32_t row = 0; // 1..19 from the top
-    int32_t col = 0; // 1..19 from the left
-    friend bool operator==(const BoardPoint&, const BoardPoint&) = default;
-};
 
 // The board point under a mouse position in logical pixels of the picture: each intersection owns
 // the 25 x 25 square around it, so pixels 13..487 map to lines 1..19 and anything else to none.

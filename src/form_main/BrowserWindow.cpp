@@ -4,25 +4,21 @@
 #include "AboutBox.h"
 #include "Artwork.h"
 #include "BoardImage.h"
+#include "BoardPane.h"
 #include "CodePage.h"
 #include "FormParts.h"
 #include "PanelStatusBar.h"
-#include "PointList.h"
 #include "StudyWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolTip>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace malvoren {
 namespace {
@@ -55,24 +51,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& text, ButtonPicture p
     return button;
 }
 
-// The index of the first item equal to `item`, or -1.
-int indexOf(const std::vector<std::string>& items, std::string_view item) {
-    const auto at = std::find(items.begin(), items.end(), item);
-    return at == items.end() ? -1 : static_cast<int>(at - items.begin());
-}
-
-const std::string kPassItem = pointItem(PassCoord, PassCoord);
-
 const QString kPassTip = QStringLiteral("脱先（空格键）");
-
-// The first sentence of a comment, its end mark included; the whole comment when it has none.
-QString firstSentence(const QString& comment) {
-    static const QString ends = QStringLiteral("。！？!?");
-    for (qsizetype i = 0; i < comment.size(); ++i) {
-        if (ends.contains(comment[i])) return comment.left(i + 1).trimmed();
-    }
-    return comment.trimmed();
-}
 
 } // namespace
 
@@ -80,11 +59,14 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      position_(std::make_unique<Position>()) {
+      parser_(std::make_unique<TSgfParser>()), model_(std::make_unique<BrowsingModel>(*parser_)) {
     setObjectName(QStringLiteral("Form1"));
     setUpFormWindow(this, QStringLiteral("Malvoren"), QSize(kClientWidth, kClientHeight));
-    Image1 = addBoardPanel(this, &Panel_Qipan);
+    pane_ = new BoardPane(this, kClientWidth);
+    Panel_Qipan = pane_->panel();
     Panel_Qipan->setObjectName(QStringLiteral("Panel_Qipan"));
+    Image1 = pane_->image();
+    StatusBar_Main = pane_->statusBar();
 
     BitBtn1 =
         pictureButton(this, QStringLiteral("复原"), ButtonPicture::Reset, QRect(520, 8, 65, 25));
@@ -104,8 +86,8 @@ TForm1::TForm1(QWidget* parent)
     RichTextBox1->setGeometry(515, 80, 224, 434);
     RichTextBox1->setAcceptRichText(false);
     RichTextBox1->setFont(commentFont());
-
-    StatusBar_Main = addStatusBar(this, kClientWidth);
+    // Tab moves on to the next control, as everywhere else in the window.
+    RichTextBox1->setTabChangesFocus(true);
 
     const struct {
         QWidget* control;
@@ -119,15 +101,22 @@ TForm1::TForm1(QWidget* parent)
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
 
+    // A click on a button or the check box leaves the focus where it was, so that the keys go on
+    // browsing; Tab still reaches them in the order they are laid out.
+    for (QWidget* control : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+                             static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(Button1),
+                             static_cast<QWidget*>(CheckBox_Index)})
+        control->setFocusPolicy(Qt::TabFocus);
     setFocusOrder({Panel_Qipan, CheckBox_Index, BitBtn1, RichTextBox1, BitBtn2, BitBtn3, Button1});
 
     BitBtn1->setToolTip(QStringLiteral("回到开始（Home 键）"));
     Button1->setToolTip(kPassTip);
     CheckBox_Index->setToolTip(QStringLiteral("显示或隐藏手数（N 键）"));
-    Panel_Qipan->installEventFilter(this);
-    Image1->installEventFilter(this);
+    addKeys();
 
-    connect(Image1, &BoardImage::mouseReleased, this, &TForm1::Image1MouseUp);
+    connect(pane_, &BoardPane::released, this, &TForm1::Image1MouseUp);
+    connect(pane_, &BoardPane::wheelSteps, this, &TForm1::boardWheel);
+    connect(pane_, &BoardPane::hovered, this, &TForm1::boardHover);
     connect(CheckBox_Index, &QCheckBox::clicked, this, &TForm1::CheckBox_IndexClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
@@ -140,8 +129,32 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+// The keys: Left or Backspace steps back, Home resets, Space passes, N switches the numbers, and
+// a letter (with Shift or without; Shift+N for N) plays the branch that carries it.
+void TForm1::addKeys() {
+    const auto add = [this](QList<QKeySequence> keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    add({Qt::Key_Left, Qt::Key_Backspace}, [this] { stepBack(); });
+    add({Qt::Key_Home}, [this] { BitBtn1Click(); });
+    add({Qt::Key_N}, [this] { CheckBox_Index->click(); });
+    // Enabled only where "脱先" is offered: elsewhere Space is left to the control with the focus.
+    passAction_ = add({Qt::Key_Space}, [this] { Button1Click(); });
+    passAction_->setEnabled(false);
+    for (int k = 0; k < 26; ++k) {
+        const int key = Qt::Key_A + k;
+        QList<QKeySequence> keys{QKeySequence(Qt::SHIFT | Qt::Key(key))};
+        if (key != Qt::Key_N) keys.prepend(QKeySequence(key));
+        add(keys, [this, k] { playBranch(k); });
+    }
+}
+
 QString TForm1::statusText() const {
-    return StatusBar_Main->panelText(kStatusTextPanel);
+    return pane_->statusText();
 }
 
 void TForm1::FormCreate() {
@@ -159,43 +172,34 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::loadLibrary() {
-    parser_ = std::make_unique<TSgfParser>();
-    parser_->Parse(libraryFile(QCoreApplication::applicationDirPath()));
-    lineCounts_ = lineCounts(*parser_);
-    childMoves_.clear();
+    auto tree = std::make_unique<TSgfParser>();
+    tree->Parse(libraryFile(QCoreApplication::applicationDirPath()));
+    // The model borrows the tree: the new one replaces the old only once both are whole.
+    auto model = std::make_unique<BrowsingModel>(*tree);
+    model_ = std::move(model);
+    parser_ = std::move(tree);
     resetBoard();
 }
 
 void TForm1::resetBoard() {
-    position_->resetBoard();
-    parser_->Current = parser_->Root;
+    model_->reset();
     loadNodeInfo();
     drawBoard();
     repaintStatusBar();
 }
 
+// Shows the node on show: its comment and whether "脱先" is offered.
 void TForm1::loadNodeInfo() {
-    const ChessNode* node = parser_ ? parser_->Current : nullptr;
-    if (!node) return;
-
-    const std::u16string comment =
-        node->Depth == 0 ? cp936ToUtf16(parser_->Info.RootComment) : node->Comment();
-    RichTextBox1->setPlainText(QString::fromStdU16String(comment));
-
-    setchilds(childMoves_, node->Children());
-    const int pass = indexOf(childMoves_, kPassItem);
+    if (!model_->node()) return;
+    RichTextBox1->setPlainText(QString::fromStdU16String(model_->comment()));
+    const int pass = model_->passBranch();
     Button1->setVisible(pass >= 0);
+    passAction_->setEnabled(pass >= 0);
     Button1->setToolTip(pass >= 0 ? kPassTip + QLatin1Char('\n') + branchPreview(pass) : kPassTip);
-
-    // Setup stones go over whatever stands on their points, black first, so that a point in
-    // both lists ends white. setSetupStone drops points off the board.
-    for (const SetupStone& stone : setupStones(*node))
-        position_->setSetupStone(stone.y + 1, stone.x + 1, stone.white ? kWhite : kBlack);
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) {
-        position_->saveSnapshot();
         playAt(x, y);
     } else if (button == Qt::RightButton) {
         stepBack();
@@ -203,149 +207,69 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y) {
 }
 
 void TForm1::playAt(int x, int y) {
-    if (const std::optional<BoardPoint> point = pointFromPixel(x, y)) playPoint(*point);
+    if (const std::optional<BoardPoint> point = pointFromPixel(x, y))
+        showStep(model_->playPoint(*point));
 }
 
-void TForm1::playPoint(const BoardPoint& point) {
-    if (!parser_ || position_->historyFull()) return;
-    const int k = indexOf(childMoves_, pointItem(point.col - 1, point.row - 1));
-    if (k < 0 || position_->stones[point.row][point.col] != kEmpty) return;
-    // A child the library lists but holds no node for is ignored like any unlettered point, so
-    // that the board never shows a move the tree has not made.
-    ChessNode* child = parser_->FindChild(k + 1);
-    if (!child) return;
-
-    const Placement placement = position_->placeStone(point.row, point.col);
-    if (placement.outcome != Outcome::Accepted) {
-        if (placement.outcome == Outcome::Ko || placement.outcome == Outcome::Suicide) {
-            StatusBar_Main->setPanelText(kStatusTextPanel,
-                                         QString::fromUtf8(refusalText(placement.outcome)));
-        }
+void TForm1::showStep(const Step& step) {
+    if (step.result == Step::Result::Refused) {
+        pane_->setStatusText(QString::fromUtf8(step.refusal()));
         return;
     }
-    StatusBar_Main->setPanelText(kStatusTextPanel, QString());
-    parser_->Current = child;
-    // The node's setup stones go on first; the number written next wins on the played point.
+    if (!step.accepted()) return;
+    // A stone placed clears the refusal text; a pass leaves it.
+    if (step.placed) pane_->setStatusText(QString());
     loadNodeInfo();
-    position_->finishMove(placement);
     drawBoard();
     repaintStatusBar();
 }
 
 void TForm1::stepBack() {
-    if (!parser_ || position_->moveIndex <= 1) return;
-    // Without a node to step back to, the step is not taken: the tree and the position stay in
-    // step.
-    ChessNode* parent = parser_->FindMoveParent(parser_->Current);
-    if (!parent || !position_->stepBack()) return;
-    parser_->Current = parent;
+    const Step step = model_->stepBack();
+    if (!step.accepted()) return;
     loadNodeInfo();
     drawBoard();
     repaintStatusBar();
 }
 
 void TForm1::Button1Click() {
-    if (!parser_ || position_->historyFull()) return;
-    const int k = indexOf(childMoves_, kPassItem);
-    ChessNode* child = k >= 0 ? parser_->FindChild(k + 1) : nullptr;
-    if (!child) return;
-    position_->saveSnapshot();
-    parser_->Current = child;
-    Button1->hide();
-    loadNodeInfo();
-    drawBoard();
-    position_->pass();
-    repaintStatusBar();
+    showStep(model_->pass());
 }
 
 QString TForm1::branchPreview(int k) const {
-    if (!parser_ || k < 0 || size_t(k) >= childMoves_.size() || k > 25) return {};
-    const QString letter(QChar(char16_t(u'A' + k)));
-    // FindChild looks from the node on show without moving there.
-    const ChessNode* child = parser_->FindChild(k + 1);
-    if (!child) return letter;
-    QString text =
-        letter + QStringLiteral("：") + firstSentence(QString::fromStdU16String(child->Comment()));
-    const size_t order = size_t(child->Order);
-    const int32_t lines = order < lineCounts_.size() ? lineCounts_[order] : 0;
-    if (child->ChildCount == 0) {
+    const BranchPreview preview = model_->preview(k);
+    if (preview.letter == 0) return {};
+    const QString letter(QChar(preview.letter));
+    if (!preview.hasNode) return letter;
+    QString text = letter + QStringLiteral("：") + QString::fromStdU16String(preview.firstSentence);
+    if (preview.leaf) {
         text += QStringLiteral("\n此变化到此为止");
     } else {
-        text += QStringLiteral("\n下有 %1 种变化").arg(lines);
+        text += QStringLiteral("\n下有 %1 种变化").arg(preview.lines);
     }
     return text;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel_Qipan && event->type() == QEvent::KeyPress)
-        return boardKey(static_cast<const QKeyEvent&>(*event));
-    if (watched == Image1 && event->type() == QEvent::Wheel) {
-        boardWheel(static_cast<const QWheelEvent&>(*event));
-        return true;
-    }
-    if (watched == Image1 && event->type() == QEvent::ToolTip) {
-        const auto& help = static_cast<const QHelpEvent&>(*event);
-        const std::optional<BoardPoint> point = pointFromPixel(help.pos().x(), help.pos().y());
-        const int k = point ? indexOf(childMoves_, pointItem(point->col - 1, point->row - 1)) : -1;
-        if (k >= 0) {
-            QToolTip::showText(help.globalPos(), branchPreview(k), Image1);
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The board's keys: Left or Backspace steps back, Home resets, Space passes, N switches the
-// numbers, and a letter (with Shift for N) plays the branch that carries it.
-bool TForm1::boardKey(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if (modifiers & ~Qt::ShiftModifier) return false;
-    const int key = event.key();
-    if (key == Qt::Key_Left || key == Qt::Key_Backspace) {
-        stepBack();
-    } else if (key == Qt::Key_Home) {
-        BitBtn1Click();
-    } else if (key == Qt::Key_Space) {
-        if (Button1->isVisible()) Button1Click();
-    } else if (key == Qt::Key_N && modifiers == Qt::NoModifier) {
-        CheckBox_Index->click();
-    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        playBranch(key - Qt::Key_A);
+void TForm1::boardHover(std::optional<BoardPoint> point, QPoint globalPos) {
+    const int k = point ? model_->branchAt(*point) : -1;
+    if (k >= 0) {
+        QToolTip::showText(globalPos, branchPreview(k), Image1);
     } else {
-        return false;
+        QToolTip::hideText();
     }
-    return true;
 }
 
 // One step per notch: up steps back, down follows the branch lettered A.
-void TForm1::boardWheel(const QWheelEvent& event) {
-    for (int notches = wheel_.add(event.angleDelta().y()); notches != 0;) {
-        if (notches > 0) {
-            stepBack();
-            --notches;
-        } else {
-            playBranch(0);
-            ++notches;
-        }
-    }
+void TForm1::boardWheel(int notches) {
+    for (; notches > 0; --notches)
+        stepBack();
+    for (; notches < 0; ++notches)
+        playBranch(0);
 }
 
 // What clicking the letter of branch k does: its point is played, or "脱先" pressed for a pass.
 void TForm1::playBranch(int k) {
-    if (k < 0 || size_t(k) >= childMoves_.size()) return;
-    const std::string& item = childMoves_[size_t(k)];
-    if (item == kPassItem) {
-        // The letter stands for the pass only when it is the pass the button follows.
-        if (Button1->isVisible() && indexOf(childMoves_, kPassItem) == k) Button1Click();
-        return;
-    }
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!parsePointItem(item, x, y) || !onBoard(y + 1, x + 1)) return;
-    position_->saveSnapshot();
-    playPoint(BoardPoint{y + 1, x + 1});
+    showStep(model_->playBranch(k));
 }
 
 void TForm1::CheckBox_IndexClick() {
@@ -353,14 +277,14 @@ void TForm1::CheckBox_IndexClick() {
 }
 
 void TForm1::BitBtn1Click() {
-    if (!parser_) return;
+    if (!model_->node()) return;
     resetBoard();
 }
 
 void TForm1::BitBtn2Click() {
-    position_->saveSnapshot();
+    model_->saveSnapshot();
     // A study window of its own for each opening, modal, gone as soon as it closes.
-    TForm2 form2(*position_, this);
+    TForm2 form2(model_->position(), this);
     form2.exec();
 }
 
@@ -372,28 +296,22 @@ void TForm1::BitBtn3Click() {
 }
 
 void TForm1::StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect) {
-    if (panel == 0) paintSideToMove(*painter, rect, position_->sideToMove, pictures());
+    if (panel == 0) paintSideToMove(*painter, rect, position().sideToMove, pane_->pictures());
 }
 
 void TForm1::drawBoard() {
-    const Position& position = *position_;
-    const ChessNode* node = parser_ ? parser_->Current : nullptr;
-    const BoardContent content{.stones = position.stones,
-                               .moveNumbers = position.moveNumbers,
-                               .moveCounter = position.moveCounter,
-                               .showNumbers = CheckBox_Index->isChecked(),
-                               .childMoves = childMoves_,
-                               .labels =
-                                   node ? std::string_view(node->Labels()) : std::string_view()};
-    Image1->setImage(composeBoard(content, pictures()));
+    const Position& position = model_->position();
+    const ChessNode* node = model_->node();
+    pane_->show({.stones = position.stones,
+                 .moveNumbers = position.moveNumbers,
+                 .moveCounter = position.moveCounter,
+                 .showNumbers = CheckBox_Index->isChecked(),
+                 .branches = model_->branches(),
+                 .labels = node ? node->Labels() : std::string_view()});
 }
 
 void TForm1::repaintStatusBar() {
     StatusBar_Main->update();
-}
-
-const BoardPictures& TForm1::pictures() {
-    return picturesAt(pictures_, devicePixelRatioF());
 }
 
 } // namespace malvoren

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "BoardPicture.h"
-#include "FormParts.h"
+#include "BrowsingModel.h"
 #include "LibraryLocation.h"
-#include "Position.h"
 #include "SgfParser.h"
 
 #include <QWidget>
@@ -13,9 +12,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
-class QKeyEvent;
-class QWheelEvent;
 class QFrame;
 class QPainter;
 class QPushButton;
@@ -24,6 +22,7 @@ class QTextEdit;
 namespace malvoren {
 
 class BoardImage;
+class BoardPane;
 class PanelStatusBar;
 class TAboutBox;
 
@@ -32,9 +31,9 @@ class TAboutBox;
 // clicks into walks through the library: a left click on a lettered point plays that branch, a
 // right click steps back, "脱先" passes where the library offers it, "复原" returns to the root.
 //
-// The browsing state is (parser.Current, moveIndex) with the position; moveIndex - 1 is the
-// number of moves and passes between the root and parser.Current. Every handler keeps the
-// three in step or changes none of them.
+// The walk itself is the browsing model's; each handler asks the model for a step and shows what
+// it did. The keys are window-wide actions: they work whatever has the focus, except that the
+// comment box keeps the keys typed into it.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -61,8 +60,8 @@ class TForm1 : public QWidget {
 
     // What the window shows, for the study window and for tests.
     const TSgfParser& parser() const { return *parser_; }
-    const std::vector<std::string>& childMoves() const { return childMoves_; }
-    const Position& position() const { return *position_; }
+    const BrowsingModel& model() const { return *model_; }
+    const Position& position() const { return model_->position(); }
     QString statusText() const;
 
     // What hovering over branch k's letter shows: the letter, the first sentence of the
@@ -79,30 +78,25 @@ class TForm1 : public QWidget {
     void Button1Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
 
-  protected:
-    // Keys on the board panel, the wheel and the letters' previews on the board.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    bool boardKey(const QKeyEvent& event);
-    void boardWheel(const QWheelEvent& event);
+    void addKeys();
+    void boardWheel(int notches);
+    void boardHover(std::optional<BoardPoint> point, QPoint globalPos);
     void playBranch(int k);
-    void playPoint(const BoardPoint& point);
     void loadLibrary();
     void resetBoard();
     void loadNodeInfo();
     void playAt(int x, int y);
     void stepBack();
+    // Shows a step the model took: the refusal text, or the new node and board.
+    void showStep(const Step& step);
     void drawBoard();
     void repaintStatusBar();
-    const BoardPictures& pictures();
 
     std::unique_ptr<TSgfParser> parser_;
-    std::vector<std::string> childMoves_;
-    std::unique_ptr<Position> position_; // on the heap: it carries its 400-slot history
-    std::unique_ptr<BoardPictures> pictures_;
-    std::vector<int32_t> lineCounts_; // by node Order: the lines below each node
-    WheelNotches wheel_;
+    std::unique_ptr<BrowsingModel> model_;
+    BoardPane* pane_ = nullptr;
+    QAction* passAction_ = nullptr;
 };
 
 } // namespace malvoren

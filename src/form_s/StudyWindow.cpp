@@ -2,15 +2,15 @@
 #include "StudyWindow.h"
 
 #include "BoardImage.h"
+#include "BoardPane.h"
 #include "FormParts.h"
 #include "PanelStatusBar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QWheelEvent>
 
 namespace malvoren {
 namespace {
@@ -35,9 +35,11 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
     setModal(true);
     move(238, 95);
 
-    Image1 = addBoardPanel(this, &Panel1);
+    pane_ = new BoardPane(this, kClientWidth);
+    Panel1 = pane_->panel();
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    StatusBar_Main = addStatusBar(this, kClientWidth);
+    Image1 = pane_->image();
+    StatusBar_Main = pane_->statusBar();
 
     CheckBox_Index = new QCheckBox(QStringLiteral("显示步数"), this);
     CheckBox_Index->setObjectName(QStringLiteral("CheckBox_Index"));
@@ -52,16 +54,20 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
     // Enter in the study window plays no button.
     for (QPushButton* button : {Button1, Button2, Button3})
         button->setAutoDefault(false);
+    // A click on a button or the check box leaves the focus where it was; Tab still reaches them.
+    for (QWidget* control : {static_cast<QWidget*>(CheckBox_Index), static_cast<QWidget*>(Button1),
+                             static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3)})
+        control->setFocusPolicy(Qt::TabFocus);
 
     setFocusOrder({Panel1, CheckBox_Index, Button1, Button2, Button3});
 
     Button1->setToolTip(QStringLiteral("上一步（← 键）"));
     Button2->setToolTip(QStringLiteral("下一步（→ 键）"));
     Button3->setToolTip(QStringLiteral("回到打开时的局面（Home 键）"));
-    Panel1->installEventFilter(this);
-    Image1->installEventFilter(this);
+    addKeys();
 
-    connect(Image1, &BoardImage::mouseReleased, this, &TForm2::Image1MouseUp);
+    connect(pane_, &BoardPane::released, this, &TForm2::Image1MouseUp);
+    connect(pane_, &BoardPane::wheelSteps, this, &TForm2::boardWheel);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -72,8 +78,20 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
 
 TForm2::~TForm2() = default;
 
+void TForm2::addKeys() {
+    const auto add = [this](QKeySequence key, void (TForm2::*handler)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    add(Qt::Key_Left, &TForm2::Button1Click);
+    add(Qt::Key_Right, &TForm2::Button2Click);
+    add(Qt::Key_Home, &TForm2::Button3Click);
+}
+
 QString TForm2::statusText() const {
-    return StatusBar_Main->panelText(kStatusTextPanel);
+    return pane_->statusText();
 }
 
 void TForm2::FormCreate(const Position& browser) {
@@ -97,14 +115,13 @@ void TForm2::playAt(int x, int y) {
     const Placement placement = study_->play(point->row, point->col);
     switch (placement.outcome) {
     case Outcome::Accepted:
-        StatusBar_Main->setPanelText(kStatusTextPanel, QString());
+        pane_->setStatusText(QString());
         drawBoard();
         repaintStatusBar();
         break;
     case Outcome::Ko:
     case Outcome::Suicide:
-        StatusBar_Main->setPanelText(kStatusTextPanel,
-                                     QString::fromUtf8(refusalText(placement.outcome)));
+        pane_->setStatusText(QString::fromUtf8(refusalText(placement.outcome)));
         break;
     case Outcome::Occupied:
     case Outcome::OffBoard:
@@ -131,59 +148,32 @@ void TForm2::Button3Click() {
     repaintStatusBar();
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.modifiers() & ~Qt::KeypadModifier) return false;
-        switch (key.key()) {
-        case Qt::Key_Left:
-            Button1Click();
-            return true;
-        case Qt::Key_Right:
-            Button2Click();
-            return true;
-        case Qt::Key_Home:
-            Button3Click();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (watched == Image1 && event->type() == QEvent::Wheel) {
-        // One step per notch: up is "上一步", down "下一步".
-        int notches = wheel_.add(static_cast<const QWheelEvent&>(*event).angleDelta().y());
-        for (; notches > 0; --notches)
-            Button1Click();
-        for (; notches < 0; ++notches)
-            Button2Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+// One step per notch: up is "上一步", down "下一步".
+void TForm2::boardWheel(int notches) {
+    for (; notches > 0; --notches)
+        Button1Click();
+    for (; notches < 0; ++notches)
+        Button2Click();
 }
 
 void TForm2::StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect) {
-    if (panel == 0) paintSideToMove(*painter, rect, study_->position.sideToMove, pictures());
+    if (panel == 0) paintSideToMove(*painter, rect, study_->position.sideToMove, pane_->pictures());
 }
 
 // The study board: stones and numbers only. Each redraw also sets which way the history can
 // still be walked.
 void TForm2::drawBoard() {
     const Position& position = study_->position;
-    const BoardContent content{.stones = position.stones,
-                               .moveNumbers = position.moveNumbers,
-                               .moveCounter = position.moveCounter,
-                               .showNumbers = CheckBox_Index->isChecked()};
-    Image1->setImage(composeBoard(content, pictures()));
+    pane_->show({.stones = position.stones,
+                 .moveNumbers = position.moveNumbers,
+                 .moveCounter = position.moveCounter,
+                 .showNumbers = CheckBox_Index->isChecked()});
     Button1->setEnabled(position.moveIndex != 1);
     Button2->setEnabled(position.moveIndex < study_->lastIndex);
 }
 
 void TForm2::repaintStatusBar() {
     StatusBar_Main->update();
-}
-
-const BoardPictures& TForm2::pictures() {
-    return picturesAt(pictures_, devicePixelRatioF());
 }
 
 } // namespace malvoren

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "BoardPicture.h"
-#include "FormParts.h"
 #include "StudyPosition.h"
 
 #include <QDialog>
@@ -17,6 +16,7 @@ class QPushButton;
 namespace malvoren {
 
 class BoardImage;
+class BoardPane;
 class PanelStatusBar;
 
 // The study window "研究": free play from a copy of the browser's position and history, on any
@@ -49,21 +49,18 @@ class TForm2 : public QDialog {
     void Button3Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
 
-  protected:
-    // Left, Right and Home on the board panel, and the wheel on the board, step like the
-    // buttons.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
+    // Left, Right and Home, wherever the focus is, and the wheel on the board step like the
+    // buttons.
+    void addKeys();
+    void boardWheel(int notches);
     void FormCreate(const Position& browser);
     void playAt(int x, int y);
     void drawBoard();
     void repaintStatusBar();
-    const BoardPictures& pictures();
 
-    std::unique_ptr<StudyPosition> study_; // on the heap: two positions with their histories
-    std::unique_ptr<BoardPictures> pictures_;
-    WheelNotches wheel_;
+    std::unique_ptr<StudyPosition> study_;
+    BoardPane* pane_ = nullptr;
 };
 
 } // namespace malvoren

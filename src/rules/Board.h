@@ -28,6 +28,13 @@ inline constexpr bool onBoard(int32_t row, int32_t col) {
     return row >= 1 && row <= kBoardSize && col >= 1 && col <= kBoardSize;
 }
 
+// A point of the board as the position indexes it.
+struct BoardPoint {
+    int32_t row = 0; // 1..19 from the top
+    int32_t col = 0; // 1..19 from the left
+    friend bool operator==(const BoardPoint&, const BoardPoint&) = default;
+};
+
 inline constexpr uint8_t otherSide(uint8_t side) {
     return side == kBlack ? kWhite : kBlack;
 }

@@ -84,7 +84,7 @@ struct Search {
 
 } // namespace
 
-void Position::collectCaptures(int32_t row, int32_t col, uint8_t side, KeyList& list) const {
+void PositionState::collectCaptures(int32_t row, int32_t col, uint8_t side, KeyList& list) const {
     if (!onBoard(row, col)) return;
     Search search(stones, side);
     for (const Step& step : kNeighbours) {
@@ -98,14 +98,14 @@ void Position::collectCaptures(int32_t row, int32_t col, uint8_t side, KeyList& 
     }
 }
 
-bool Position::hasLiberty(int32_t row, int32_t col, uint8_t side) const {
+bool PositionState::hasLiberty(int32_t row, int32_t col, uint8_t side) const {
     if (!onBoard(row, col)) return false;
     Search search(stones, side);
     search.walkChain(row, col);
     return search.libertyFound;
 }
 
-void Position::removeStones(const KeyList& list) {
+void PositionState::removeStones(const KeyList& list) {
     for (const std::string& key : list) {
         int32_t row = 0;
         int32_t col = 0;

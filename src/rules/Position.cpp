@@ -2,6 +2,7 @@
 #include "Position.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace malvoren {
 
@@ -13,51 +14,62 @@ bool isSlot(int32_t index) {
 
 } // namespace
 
-Position::Position() {
+PositionState::PositionState() {
     for (auto& row : stones)
         row.fill(kBorder);
-    resetBoard();
-    historyStones.fill(stones);
-    historyMoveNumbers.fill(moveNumbers);
-    historySideToMove.fill(sideToMove);
-    historyKoPoint.fill(koPoint);
-    historyMoveCounter.fill(moveCounter);
-}
-
-void Position::resetBoard() {
     for (int32_t row = 1; row <= kBoardSize; ++row) {
         for (int32_t col = 1; col <= kBoardSize; ++col)
             stones[row][col] = kEmpty;
     }
     for (auto& row : moveNumbers)
         row.fill(-1);
-    sideToMove = kBlack;
+}
+
+void PositionState::setSetupStone(int32_t row, int32_t col, uint8_t code) {
+    if (!onBoard(row, col) || (code != kBlack && code != kWhite && code != kEmpty)) return;
+    stones[row][col] = code;
+    moveNumbers[row][col] = -1;
+}
+
+void History::save(int32_t index, const PositionState& state) {
+    if (isSlot(index)) slots_[size_t(index)] = state;
+}
+
+const PositionState* History::at(int32_t index) const {
+    return isSlot(index) ? &slots_[size_t(index)] : nullptr;
+}
+
+void History::copyFrom(const History& source, int32_t last) {
+    if (&source == this) return;
+    const auto end = size_t(std::clamp(last, 0, kHistorySlots)) + 1;
+    std::copy(source.slots_.begin() + 1, source.slots_.begin() + std::ptrdiff_t(end),
+              slots_.begin() + 1);
+}
+
+void Position::resetBoard() {
+    static_cast<PositionState&>(*this) = PositionState();
     moveIndex = 1;
-    moveCounter = 1;
-    koPoint.clear();
 }
 
 void Position::saveSnapshot() {
-    if (!isSlot(moveIndex)) return;
-    historyStones[moveIndex] = stones;
-    historyMoveNumbers[moveIndex] = moveNumbers;
-    historySideToMove[moveIndex] = sideToMove;
-    historyKoPoint[moveIndex] = koPoint;
-    historyMoveCounter[moveIndex] = moveCounter;
+    history_.save(moveIndex, *this);
 }
 
 void Position::restoreSnapshot() {
-    if (!isSlot(moveIndex)) return;
-    stones = historyStones[moveIndex];
-    moveNumbers = historyMoveNumbers[moveIndex];
-    sideToMove = historySideToMove[moveIndex];
-    koPoint = historyKoPoint[moveIndex];
-    moveCounter = historyMoveCounter[moveIndex];
+    if (const PositionState* saved = history_.at(moveIndex))
+        static_cast<PositionState&>(*this) = *saved;
 }
 
 bool Position::stepBack() {
     if (moveIndex <= 1) return false;
     --moveIndex;
+    restoreSnapshot();
+    return true;
+}
+
+bool Position::stepTo(int32_t index, int32_t last) {
+    if (index < 1 || index > std::min(last, kHistorySlots) || index == moveIndex) return false;
+    moveIndex = index;
     restoreSnapshot();
     return true;
 }
@@ -69,27 +81,11 @@ bool Position::pass() {
     return true;
 }
 
-void Position::setSetupStone(int32_t row, int32_t col, uint8_t code) {
-    if (!onBoard(row, col) || (code != kBlack && code != kWhite && code != kEmpty)) return;
-    stones[row][col] = code;
-    moveNumbers[row][col] = -1;
-}
-
 void Position::copyFrom(const Position& source) {
     if (&source == this) return;
-    stones = source.stones;
-    moveNumbers = source.moveNumbers;
-    sideToMove = source.sideToMove;
+    static_cast<PositionState&>(*this) = source;
     moveIndex = std::clamp(source.moveIndex, 1, kHistorySlots);
-    moveCounter = source.moveCounter;
-    koPoint = source.koPoint;
-    for (int32_t slot = 1; slot <= moveIndex; ++slot) {
-        historyStones[slot] = source.historyStones[slot];
-        historyMoveNumbers[slot] = source.historyMoveNumbers[slot];
-        historySideToMove[slot] = source.historySideToMove[slot];
-        historyKoPoint[slot] = source.historyKoPoint[slot];
-        historyMoveCounter[slot] = source.historyMoveCounter[slot];
-    }
+    history_.copyFrom(source.history_, moveIndex);
 }
 
 } // namespace malvoren

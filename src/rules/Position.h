@@ -39,54 +39,18 @@ struct Placement {
     KeyList captures; // accepted only: the capture list
 };
 
-// One window's position and its history. Each window owns its own; the history is part of the
-// object (about 0.9 MB), so owners keep it on the heap or as a member of a heap object.
-//
-// The position fields are open for the board picture and for the browser's setup stones, which
-// go through setSetupStone so that the ring around the board keeps kBorder.
-class Position {
-  public:
-    StoneGrid stones;       // stone code of every point
+// The state of a board at one moment: the small value that a history slot holds, and that the
+// placement rules read and write. About 2 KB; copy it freely.
+struct PositionState {
+    StoneGrid stones;       // stone code of every point, kBorder on the ring around the board
     NumberGrid moveNumbers; // number each stone was placed with, -1 for none; a captured stone's
                             // point keeps its number until a stone is placed there again
     uint8_t sideToMove = kBlack;
-    int32_t moveIndex = 1;   // the history slot of the current position, 1..400
     int32_t moveCounter = 1; // the number the next stone will bear
     std::string koPoint;     // key of the single stone the last placement captured, or empty
 
-    // The start position; every history slot holds it too, so that no slot is ever read blank.
-    Position();
-
-    // The start values: empty board, no move numbers, black to move, both counters 1, no ko
-    // point. The history is left as it is.
-    void resetBoard();
-
-    // saveSnapshot copies stones, move numbers, side to move, move counter and ko point into
-    // slot `moveIndex`; restoreSnapshot copies them back (the caller sets `moveIndex` first).
-    // Neither does anything while `moveIndex` is outside 1..400.
-    void saveSnapshot();
-    void restoreSnapshot();
-
-    // The browser's step back: `moveIndex` - 1 and that slot restored. Returns false, changing
-    // nothing, at slot 1.
-    bool stepBack();
-
-    // The browser's pass: the side to move flips and `moveIndex` rises; counter, ko point and
-    // board stay. Returns false, changing nothing, when the history is full; the browser asks
-    // historyFull() before it moves its tree.
-    bool pass();
-
-    bool historyFull() const { return moveIndex >= kHistorySlots; }
-
-    // Writes a stone code (or kEmpty) with move number -1, as the browser does for a node's
-    // setup stones; no capture or liberty test. Points off the board and other codes are
-    // dropped.
-    void setSetupStone(int32_t row, int32_t col, uint8_t code);
-
-    // Takes over another position: its stones, move numbers, side to move, move index, move
-    // counter, ko point and history slots 1..moveIndex. Other slots are left as they are. A move
-    // index outside 1..400 is taken as the nearer of the two.
-    void copyFrom(const Position& source);
+    // The start values: empty board, no move numbers, black to move, counter 1, no ko point.
+    PositionState();
 
     // Appends to `list` the keys of the opponent groups next to (row, col) that have no liberty,
     // the stone of `side` standing at (row, col). Neighbours are searched up, down, left, right;
@@ -100,6 +64,72 @@ class Position {
     // Empties the point of every key in `list`; move numbers stay. Keys that name no board
     // point are skipped.
     void removeStones(const KeyList& list);
+
+    // Writes a stone code (or kEmpty) with move number -1, as the browser does for a node's
+    // setup stones; no capture or liberty test. Points off the board and other codes are
+    // dropped, so that the ring around the board keeps kBorder.
+    void setSetupStone(int32_t row, int32_t col, uint8_t code);
+
+    bool operator==(const PositionState&) const = default;
+};
+
+// The 400 history slots of a window: slot k holds the state saved there, every slot the start
+// state until something is saved into it. The slots live on the heap, so a Position that owns
+// a History is small enough to be a local variable or a member of anything.
+class History {
+  public:
+    History() : slots_(size_t(kHistorySlots) + 1) {}
+
+    // Slot `index` (1..400); nothing happens for any other index.
+    void save(int32_t index, const PositionState& state);
+    // Slot `index`, or null outside 1..400.
+    const PositionState* at(int32_t index) const;
+    // Slots 1..last of `source`, the others left as they are.
+    void copyFrom(const History& source, int32_t last);
+
+    bool operator==(const History&) const = default;
+
+  private:
+    std::vector<PositionState> slots_; // index 0 is not used
+};
+
+// One window's position: the state on show, the history slot it belongs to and the history.
+// Both windows step through their history with the same code (stepBack, stepTo).
+class Position : public PositionState {
+  public:
+    int32_t moveIndex = 1; // the history slot of the current position, 1..400
+
+    // The start position; every history slot holds it too, so that no slot is ever read blank.
+    Position() = default;
+
+    // The start values of the state (see PositionState) and `moveIndex` 1. The history is left
+    // as it is.
+    void resetBoard();
+
+    // saveSnapshot copies the state into slot `moveIndex`; restoreSnapshot copies it back (the
+    // caller sets `moveIndex` first). Neither does anything while `moveIndex` is outside 1..400.
+    void saveSnapshot();
+    void restoreSnapshot();
+
+    // One slot back and that slot restored. Returns false, changing nothing, at slot 1.
+    bool stepBack();
+
+    // Slot `index` restored, when it lies in 1..`last` and is not the slot on show. Returns
+    // whether it moved.
+    bool stepTo(int32_t index, int32_t last);
+
+    // The browser's pass: the side to move flips and `moveIndex` rises; counter, ko point and
+    // board stay. Returns false, changing nothing, when the history is full; the browser asks
+    // historyFull() before it moves its tree.
+    bool pass();
+
+    bool historyFull() const { return moveIndex >= kHistorySlots; }
+
+    // Takes over another position: its state, move index and history slots 1..moveIndex. Other
+    // slots are left as they are. A move index outside 1..400 is taken as the nearer of the two.
+    void copyFrom(const Position& source);
+
+    const History& history() const { return history_; }
 
     // A placement comes in two parts, because the browser does its own share in between.
     //
@@ -138,12 +168,7 @@ class Position {
     bool operator==(const Position&) const = default;
 
   private:
-    // The history: slot k of the five arrays is one snapshot; index 0 is not used.
-    std::array<StoneGrid, kHistorySlots + 1> historyStones;
-    std::array<NumberGrid, kHistorySlots + 1> historyMoveNumbers;
-    std::array<uint8_t, kHistorySlots + 1> historySideToMove;
-    std::array<std::string, kHistorySlots + 1> historyKoPoint;
-    std::array<int32_t, kHistorySlots + 1> historyMoveCounter;
+    History history_;
 };
 
 } // namespace malvoren

@@ -19,17 +19,11 @@ Placement StudyPosition::play(int32_t row, int32_t col) {
 }
 
 bool StudyPosition::previous() {
-    if (position.moveIndex <= 1) return false;
-    --position.moveIndex;
-    position.restoreSnapshot();
-    return true;
+    return position.stepBack();
 }
 
 bool StudyPosition::next() {
-    if (position.moveIndex >= lastIndex) return false;
-    ++position.moveIndex;
-    position.restoreSnapshot();
-    return true;
+    return position.stepTo(position.moveIndex + 1, lastIndex);
 }
 
 void StudyPosition::restoreOriginal() {

@@ -66,11 +66,11 @@ TEST(LineCounts, MatchALiteralWalkOnGeneratedLibraries) {
 
         std::vector<ChessNode*> seen;
         const int32_t all = literalLines(tree, tree.Root, seen);
-        EXPECT_EQ(counts[size_t(tree.Root->Order)], all) << "seed " << seed;
+        EXPECT_EQ(counts[size_t(tree.Root->order())], all) << "seed " << seed;
         for (ChessNode* node : seen) {
             std::vector<ChessNode*> below;
-            EXPECT_EQ(counts[size_t(node->Order)], literalLines(tree, node, below))
-                << "seed " << seed << ", node " << node->Order;
+            EXPECT_EQ(counts[size_t(node->order())], literalLines(tree, node, below))
+                << "seed " << seed << ", node " << node->order();
         }
     }
 }
@@ -80,10 +80,10 @@ TEST(LineCounts, SetupNodesCountNothing) {
     TSgfParser tree;
     tree.ParseText("(;GM[1];B[pd](;AB[dd];W[qf])(;W[nc];B[qf])(;W[qc]))");
     const std::vector<int32_t> counts = lineCounts(tree);
-    EXPECT_EQ(counts[size_t(tree.Root->Order)], 3);
+    EXPECT_EQ(counts[size_t(tree.Root->order())], 3);
     for (const ChessNode* node = tree.Root; node; node = node->Next) {
         if (node->ChildIndex == SetupChildIndex) {
-            EXPECT_EQ(counts[size_t(node->Order)], 0);
+            EXPECT_EQ(counts[size_t(node->order())], 0);
         }
     }
 }

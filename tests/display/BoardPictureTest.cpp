@@ -89,8 +89,11 @@ struct Scene {
     }
 
     QImage compose(const BoardPictures& pictures) const {
+        std::vector<Branch> branches;
+        for (const std::string& item : childMoves)
+            branches.push_back(branchOf(item));
         return composeBoard({position.stones, position.moveNumbers, position.moveCounter,
-                             showNumbers, childMoves, labels},
+                             showNumbers, branches, labels},
                             pictures);
     }
     QImage compose() const { return compose(BoardPictures()); }

@@ -249,7 +249,7 @@ TEST(BrowserWindow, IgnoresWhatItCannotFollow) {
             EXPECT_EQ(form.position().moveIndex, 399 + 1) << c.name;
         }
         const std::string before = stateText(form);
-        const ChessNode* node = form.parser().Current;
+        const ChessNode* node = form.model().node();
         const auto position = std::make_unique<Position>(form.position());
         if (std::string_view(c.click) == "pass") {
             EXPECT_TRUE(form.Button1->isVisible()) << c.name << ": the library offers the pass";
@@ -259,7 +259,7 @@ TEST(BrowserWindow, IgnoresWhatItCannotFollow) {
         }
         click(form, c.click);
         EXPECT_EQ(stateText(form), before) << c.name;
-        EXPECT_EQ(form.parser().Current, node) << c.name;
+        EXPECT_EQ(form.model().node(), node) << c.name;
         EXPECT_TRUE(form.position() == *position) << c.name << ": history untouched";
     }
 }
@@ -389,7 +389,7 @@ TEST(BrowserWindow, MissingLibraryGivesOneBoxThenAUsableWindow) {
                });
     EXPECT_TRUE(studied) << "the study window opens on the empty position";
     EXPECT_EQ(form->position().moveIndex, 1);
-    EXPECT_EQ(form->parser().Current, nullptr);
+    EXPECT_EQ(form->model().node(), nullptr);
     EXPECT_EQ(stonesText(form->position()), "");
     EXPECT_TRUE(form->RichTextBox1->toPlainText().isEmpty());
 }

@@ -88,7 +88,7 @@ void expectSound(const TForm1& form, const std::string& where) {
     const Position& position = form.position();
     EXPECT_GE(position.moveIndex, 1) << where;
     EXPECT_LE(position.moveIndex, 400) << where;
-    EXPECT_EQ(form.parser().Current != nullptr, form.parser().Root != nullptr) << where;
+    EXPECT_EQ(form.model().node() != nullptr, form.parser().Root != nullptr) << where;
     EXPECT_TRUE(boardShowsState(form)) << where;
 }
 
@@ -96,11 +96,11 @@ void expectSound(const TForm1& form, const std::string& where) {
 // reset, and the study window with a few moves.
 void browseFirstLevels(TForm1& form, const std::string& name) {
     const auto letter = [](size_t k) { return "key:shift+" + std::string(1, char('A' + k)); };
-    const size_t rootLetters = std::min<size_t>(form.childMoves().size(), 26);
+    const size_t rootLetters = std::min<size_t>(form.model().branches().size(), 26);
     for (size_t k = 0; k < rootLetters; ++k) {
         click(form, letter(k));
         expectSound(form, name + ": root letter " + std::to_string(k));
-        const size_t below = std::min<size_t>(form.childMoves().size(), 26);
+        const size_t below = std::min<size_t>(form.model().branches().size(), 26);
         for (size_t j = 0; j < below; ++j) {
             click(form, letter(j));
             click(form, "key:Space");

@@ -27,33 +27,23 @@
 namespace malvoren::test {
 namespace {
 
-// The position the browser must show at `node`: its line replayed from the root as the browser
-// plays it (stone, then the node's setup stones, then the number), or null when the line cannot
-// be replayed.
+// The position the browser must show at `node`: its line replayed from the root by a browsing
+// model of its own, branch by branch, or null when the line cannot be replayed.
 std::unique_ptr<Position> replay(const TSgfParser& tree, const ChessNode* node) {
     std::vector<const ChessNode*> line;
-    for (const ChessNode* at = node; at && at != tree.Root; at = tree.FindMoveParent(at))
+    for (const ChessNode* at = node; at && at != tree.Root; at = tree.moveParentOf(at))
         line.push_back(at);
     std::reverse(line.begin(), line.end());
-    auto position = std::make_unique<Position>();
-    const auto showSetup = [&position](const ChessNode& shown) {
-        for (const SetupStone& stone : setupStones(shown))
-            position->setSetupStone(stone.y + 1, stone.x + 1, stone.white ? kWhite : kBlack);
-    };
-    showSetup(*tree.Root);
+    BrowsingModel model(tree);
     for (const ChessNode* at : line) {
-        position->saveSnapshot();
-        if (at->X == PassCoord) {
-            showSetup(*at);
-            if (!position->pass()) return nullptr;
-            continue;
-        }
-        const Placement placement = position->placeStone(at->Y + 1, at->X + 1);
-        if (placement.outcome != Outcome::Accepted) return nullptr;
-        showSetup(*at);
-        position->finishMove(placement);
+        const std::vector<Branch>& branches = model.branches();
+        const auto branch = std::find_if(branches.begin(), branches.end(),
+                                         [at](const Branch& b) { return b.node == at; });
+        if (branch == branches.end()) return nullptr;
+        if (!model.playBranch(int(branch - branches.begin())).accepted() || model.node() != at)
+            return nullptr;
     }
-    return position;
+    return std::make_unique<Position>(model.position());
 }
 
 // The events a user can make. Checks run after each; `strict` adds the replay of the line.
@@ -79,17 +69,15 @@ class Monkey {
         case 0:
         case 1:
         case 2: { // a lettered point, to get deep into the library
-            std::vector<std::string> points;
-            for (const std::string& item : form_.childMoves()) {
-                int32_t x = 0, y = 0;
-                if (parsePointItem(item, x, y) && x >= 0 && x < 19 && y >= 0 && y < 19)
-                    points.push_back(item);
+            std::vector<BoardPoint> points;
+            for (const Branch& branch : form_.model().branches()) {
+                if (onBoard(branch.point.row, branch.point.col)) points.push_back(branch.point);
             }
             if (points.empty()) break;
-            int32_t x = 0, y = 0;
-            parsePointItem(points[size_t(pick(int(points.size())))], x, y);
-            QTest::mouseClick(form_.Image1, Qt::LeftButton, {},
-                              QPoint(25 * (x + 1) + pick(21) - 10, 25 * (y + 1) + pick(21) - 10));
+            const BoardPoint point = points[size_t(pick(int(points.size())))];
+            QTest::mouseClick(
+                form_.Image1, Qt::LeftButton, {},
+                QPoint(25 * point.col + pick(21) - 10, 25 * point.row + pick(21) - 10));
             break;
         }
         case 3:
@@ -134,11 +122,11 @@ class Monkey {
         ASSERT_LE(position.moveIndex, 400) << where;
         if (!strict_) return;
         int32_t moves = 0;
-        for (const ChessNode* at = form_.parser().Current; at && at != form_.parser().Root;
-             at = form_.parser().FindMoveParent(at))
+        for (const ChessNode* at = form_.model().node(); at && at != form_.parser().Root;
+             at = form_.parser().moveParentOf(at))
             ++moves;
         ASSERT_EQ(position.moveIndex - 1, moves) << where;
-        const auto expected = replay(form_.parser(), form_.parser().Current);
+        const auto expected = replay(form_.parser(), form_.model().node());
         ASSERT_NE(expected, nullptr) << where;
         EXPECT_EQ(stonesText(position), stonesText(*expected)) << where;
         EXPECT_EQ(position.sideToMove, expected->sideToMove) << where;
@@ -151,7 +139,7 @@ class Monkey {
     void study() {
         auto before = std::make_unique<Position>(form_.position());
         before->saveSnapshot();
-        const ChessNode* node = form_.parser().Current;
+        const ChessNode* node = form_.model().node();
         const QString status = form_.statusText();
         whileModal([this] { QTest::mouseClick(form_.BitBtn2, Qt::LeftButton); },
                    [this](QWidget* modal) {
@@ -168,7 +156,7 @@ class Monkey {
                        study->close();
                    });
         EXPECT_TRUE(form_.position() == *before) << "event " << step_;
-        EXPECT_EQ(form_.parser().Current, node);
+        EXPECT_EQ(form_.model().node(), node);
         EXPECT_EQ(form_.statusText(), status);
     }
 

@@ -78,6 +78,12 @@ bool keyOrWheel(QWidget* panel, QWidget* image, std::string_view step) {
         const auto at = named.find(name);
         const Qt::Key key =
             at != named.end() ? at->second : Qt::Key(Qt::Key_A + (name[0].unicode() - u'A'));
+        // The keys are the window's shortcuts, which answer only in the active window.
+        QWidget* window = panel->window();
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window)) qWarning("the window did not become active");
+        }
         QTest::keyClick(panel, key, modifiers);
     } else {
         return false;
@@ -132,12 +138,12 @@ std::string stateText(const TForm1& form) {
 
 bool boardShowsState(const TForm1& form) {
     const Position& position = form.position();
-    const ChessNode* node = form.parser().Current;
+    const ChessNode* node = form.model().node();
     const BoardContent content{.stones = position.stones,
                                .moveNumbers = position.moveNumbers,
                                .moveCounter = position.moveCounter,
                                .showNumbers = form.CheckBox_Index->isChecked(),
-                               .childMoves = form.childMoves(),
+                               .branches = form.model().branches(),
                                .labels =
                                    node ? std::string_view(node->Labels()) : std::string_view()};
     return form.Image1->image() ==

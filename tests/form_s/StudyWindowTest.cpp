@@ -194,7 +194,7 @@ TEST(StudyWindow, LeavesTheBrowserAsItWas) {
     auto before = std::make_unique<Position>(form.position());
     before->saveSnapshot();
     const std::string shown = stateText(form);
-    const ChessNode* node = form.parser().Current;
+    const ChessNode* node = form.model().node();
 
     study(form, [](TForm2& form2) {
         for (const char* step : {"aa", "jj", "prev", "prev", "prev", "kk", "reset", "ss", "rr"})
@@ -202,7 +202,7 @@ TEST(StudyWindow, LeavesTheBrowserAsItWas) {
     });
     EXPECT_TRUE(form.position() == *before);
     EXPECT_EQ(stateText(form), shown);
-    EXPECT_EQ(form.parser().Current, node);
+    EXPECT_EQ(form.model().node(), node);
     EXPECT_TRUE(boardShowsState(form));
 
     study(form, [](TForm2& form2) {
@@ -243,7 +243,7 @@ TEST(StudyWindow, OpensAsLaidOut) {
             QStringList({"Panel1", "CheckBox_Index", "Button1", "Button2", "Button3"}));
     });
     // The browser's board is not the study board: no letters, no labels there.
-    EXPECT_FALSE(browser.form->childMoves().empty());
+    EXPECT_FALSE(browser.form->model().branches().empty());
 }
 
 } // namespace

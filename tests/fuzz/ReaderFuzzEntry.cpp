@@ -34,11 +34,10 @@ int fuzzReader(const uint8_t* data, size_t size) {
     tree.ParseText(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<std::string> branches;
     int64_t nodes = 0;
-    for (ChessNode* node = tree.Root; node; node = node->Next) {
+    for (const ChessNode* node = tree.Root; node; node = node->Next) {
         ++nodes;
-        require(!node->Next || (node->Next->Prev == node && node->Next->Order > node->Order),
+        require(!node->Next || (node->Next->Prev == node && node->Next->order() > node->order()),
                 "the node list is not linked in reading order");
-        tree.Current = node;
         if (node == tree.Root)
             cp936ToUtf16(tree.Info.RootComment);
         else
@@ -51,13 +50,14 @@ int fuzzReader(const uint8_t* data, size_t size) {
         }
         setupStones(*node);
         for (int32_t ordinal = 1; ordinal <= node->ChildCount && ordinal <= 4; ++ordinal) {
-            const ChessNode* child = tree.FindChild(ordinal);
-            require(!child || (child->ChildIndex == ordinal && child->Order > node->Order &&
+            const ChessNode* child = tree.childOf(node, ordinal);
+            require(!child || (child->ChildIndex == ordinal && child->order() > node->order() &&
                                uint32_t(child->Depth) == uint32_t(node->Depth) + 1u),
                     "FindChild answered a node that is no later child of that number");
         }
-        const ChessNode* parent = tree.FindMoveParent(node);
-        require(!parent || (parent->ChildIndex != SetupChildIndex && parent->Order < node->Order),
+        const ChessNode* parent = tree.moveParentOf(node);
+        require(!parent ||
+                    (parent->ChildIndex != SetupChildIndex && parent->order() < node->order()),
                 "FindMoveParent answered a setup node or a later one");
     }
     require(nodes == (tree.Root ? int64_t(tree.Count) + 1 : 0),

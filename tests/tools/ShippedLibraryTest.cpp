@@ -21,7 +21,7 @@ class ShippedLibrary : public testing::Test {
     static void SetUpTestSuite() { tree_.Parse(MALVOREN_SHIPPED_LIBRARY); }
 
     static std::string where(const ChessNode& node) {
-        return "node " + std::to_string(node.Order) + " at " + std::to_string(node.X) + "," +
+        return "node " + std::to_string(node.order()) + " at " + std::to_string(node.X) + "," +
                std::to_string(node.Y);
     }
 

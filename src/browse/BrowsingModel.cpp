@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BrowsingModel.h"
+
+#include "CodePage.h"
+#include "PointList.h"
+
+namespace malvoren {
+
+namespace {
+
+const std::string kPassItem = pointItem(PassCoord, PassCoord);
+
+bool isSentenceEnd(char16_t c) {
+    return c == u'。' || c == u'！' || c == u'？' || c == u'!' || c == u'?';
+}
+
+// Blanks as QString::trimmed knows them, for the Latin and CJK text of the library.
+bool isBlank(char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == u' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::u16string trimmed(std::u16string_view text) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return std::u16string(text.substr(first, last - first));
+}
+
+Step ignored(Outcome rule = Outcome::Full) {
+    Step step;
+    step.rule = rule;
+    return step;
+}
+
+} // namespace
+
+Branch branchOf(std::string_view item) {
+    Branch branch;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (item == kPassItem) {
+        branch.kind = Branch::Kind::Pass;
+    } else if (parsePointItem(item, x, y) && onBoard(y + 1, x + 1)) {
+        branch.point = {y + 1, x + 1};
+        if (pointItem(x, y) == item)
+            branch.kind = Branch::Kind::Point;
+        else
+            branch.text = item;
+    } else {
+        branch.text = item;
+    }
+    return branch;
+}
+
+std::u16string firstSentence(std::u16string_view comment) {
+    for (size_t i = 0; i < comment.size(); ++i) {
+        if (isSentenceEnd(comment[i])) return trimmed(comment.substr(0, i + 1));
+    }
+    return trimmed(comment);
+}
+
+void showStones(Position& position, std::span<const SetupStone> stones) {
+    // setSetupStone drops points off the board.
+    for (const SetupStone& stone : stones)
+        position.setSetupStone(stone.y + 1, stone.x + 1, stone.white ? kWhite : kBlack);
+}
+
+Placement enterByMove(Position& position, BoardPoint point, std::span<const SetupStone> stones) {
+    const Placement placement = position.placeStone(point.row, point.col);
+    if (placement.outcome != Outcome::Accepted) return placement;
+    showStones(position, stones);
+    position.finishMove(placement);
+    return placement;
+}
+
+bool enterByPass(Position& position, std::span<const SetupStone> stones) {
+    if (position.historyFull()) return false;
+    showStones(position, stones);
+    return position.pass();
+}
+
+bool leaveBack(Position& position, std::span<const SetupStone> stones) {
+    if (!position.stepBack()) return false;
+    showStones(position, stones);
+    return true;
+}
+
+BrowsingModel::BrowsingModel(const TSgfParser& tree) : tree_(tree), lines_(lineCounts(tree)) {
+    reset();
+}
+
+std::u16string BrowsingModel::comment() const {
+    if (!node_) return {};
+    return node_ == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : node_->Comment();
+}
+
+int BrowsingModel::branchAt(BoardPoint point) const {
+    for (size_t k = 0; k < branches_.size(); ++k) {
+        if (branches_[k].kind == Branch::Kind::Point && branches_[k].point == point) return int(k);
+    }
+    return -1;
+}
+
+int32_t BrowsingModel::linesBelow(const ChessNode* node) const {
+    const size_t order = node ? size_t(node->order()) : lines_.size();
+    return order < lines_.size() ? lines_[order] : 0;
+}
+
+BranchPreview BrowsingModel::preview(int k) const {
+    BranchPreview preview;
+    if (k < 0 || size_t(k) >= branches_.size() || k > 25) return preview;
+    preview.letter = char16_t(u'A' + k);
+    const ChessNode* child = branches_[size_t(k)].node;
+    if (!child) return preview;
+    preview.hasNode = true;
+    preview.firstSentence = firstSentence(child->Comment());
+    preview.lines = linesBelow(child);
+    preview.leaf = child->ChildCount == 0;
+    return preview;
+}
+
+Step BrowsingModel::playPoint(BoardPoint point) {
+    // Every click first brings the slot on show up to date, whatever it then does.
+    position_.saveSnapshot();
+    if (!node_ || position_.historyFull()) return ignored();
+    const int k = branchAt(point);
+    if (k < 0) return ignored(Outcome::OffBoard);
+    if (position_.stones[point.row][point.col] != kEmpty) return ignored(Outcome::Occupied);
+    // A branch the library lists but holds no node for is ignored like any unlettered point, so
+    // that the board never shows a move the tree has not made.
+    const ChessNode* child = branches_[size_t(k)].node;
+    if (!child) return ignored();
+
+    stones_ = setupStones(*child);
+    Placement placement = enterByMove(position_, point, stones_);
+    Step step;
+    step.rule = placement.outcome;
+    if (placement.outcome != Outcome::Accepted) {
+        const bool refused =
+            placement.outcome == Outcome::Ko || placement.outcome == Outcome::Suicide;
+        step.result = refused ? Step::Result::Refused : Step::Result::Ignored;
+        return step;
+    }
+    node_ = child;
+    showBranches();
+    step.result = Step::Result::Accepted;
+    step.placed = true;
+    step.captures = std::move(placement.captures);
+    return step;
+}
+
+Step BrowsingModel::playBranch(int k) {
+    if (k < 0 || size_t(k) >= branches_.size()) return ignored();
+    const Branch& branch = branches_[size_t(k)];
+    switch (branch.kind) {
+    case Branch::Kind::Pass:
+        // The letter stands for the pass only when it is the pass "脱先" follows.
+        return k == passBranch_ ? pass() : ignored();
+    case Branch::Kind::Point:
+        return playPoint(branch.point);
+    case Branch::Kind::Other:
+        break;
+    }
+    return ignored();
+}
+
+Step BrowsingModel::pass() {
+    if (!node_ || position_.historyFull() || passBranch_ < 0) return ignored();
+    const ChessNode* child = branches_[size_t(passBranch_)].node;
+    if (!child) return ignored();
+    position_.saveSnapshot();
+    stones_ = setupStones(*child);
+    enterByPass(position_, stones_);
+    node_ = child;
+    showBranches();
+    Step step;
+    step.result = Step::Result::Accepted;
+    step.rule = Outcome::Accepted;
+    return step;
+}
+
+Step BrowsingModel::stepBack() {
+    if (!node_ || position_.moveIndex <= 1) return ignored();
+    // Without a node to step back to, the step is not taken: the tree and the position stay in
+    // step.
+    const ChessNode* parent = tree_.moveParentOf(node_);
+    if (!parent) return ignored();
+    stones_ = setupStones(*parent);
+    if (!leaveBack(position_, stones_)) return ignored();
+    node_ = parent;
+    showBranches();
+    Step step;
+    step.result = Step::Result::Accepted;
+    step.rule = Outcome::Accepted;
+    return step;
+}
+
+void BrowsingModel::reset() {
+    position_.resetBoard();
+    node_ = tree_.Root;
+    showBranches();
+    if (node_) {
+        stones_ = setupStones(*node_);
+        showStones(position_, stones_);
+    }
+}
+
+void BrowsingModel::showBranches() {
+    branches_.clear();
+    passBranch_ = -1;
+    if (!node_) return;
+    setchilds(items_, node_->Children());
+    branches_.reserve(items_.size());
+    for (size_t k = 0; k < items_.size(); ++k) {
+        Branch branch = branchOf(items_[k]);
+        branch.node = tree_.childOf(node_, int32_t(k + 1));
+        if (branch.kind == Branch::Kind::Pass && passBranch_ < 0) passBranch_ = int(k);
+        branches_.push_back(std::move(branch));
+    }
+}
+
+} // namespace malvoren
