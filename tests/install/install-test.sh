@@ -29,24 +29,53 @@ for tool in malvoren-tree malvoren-shot malvoren-board malvoren-icons; do
     [ ! -e "$prefix/bin/$tool" ] || fail "the developer tool $tool is installed"
 done
 
-# Runs the installed program for two seconds in an empty directory; it must still be running
-# then (timeout's status 124). What it says on standard error is kept in $work/err.
+# Starts the installed program under the prefix $1 headless in an empty directory and waits,
+# polling every 0.1 s for up to 30 s, until its standard error ($work/err) holds a line that
+# matches $2: "ready", which it says with MALVOREN_READY set once its window is first painted
+# (the library read by then), or the error it gives. It must still be running then (an error
+# box waits for its OK); then it is ended.
+pid=
+stop() {
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+trap 'stop; rm -rf "$work"' EXIT
+
 run() {
     mkdir -p "$work/home"
-    status=0
-    (cd "$work/home" && QT_QPA_PLATFORM=offscreen timeout 2 "$1/bin/malvoren" 2>"$work/err") ||
-        status=$?
-    [ "$status" -eq 124 ] || { cat "$work/err" >&2; fail "the program ended with status $status"; }
+    : >"$work/err"
+    (cd "$work/home" &&
+        MALVOREN_READY=1 QT_QPA_PLATFORM=offscreen exec "$1/bin/malvoren" 2>"$work/err") &
+    pid=$!
+    deadline=$(($(date +%s) + 30))
+    until grep -q "$2" "$work/err"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            pid=
+            cat "$work/err" >&2
+            fail "the program ended with status $status before it said \"$2\""
+        fi
+        if [ "$(date +%s)" -ge "$deadline" ]; then
+            stop
+            cat "$work/err" >&2
+            fail "the program did not say \"$2\" within 30 seconds"
+        fi
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null || { cat "$work/err" >&2; fail "the program ended after \"$2\""; }
+    stop
 }
 
-run "$prefix"
+run "$prefix" '^ready$'
 ! grep -q "Cannot open file" "$work/err" || fail "the installed program did not find its library"
 
 mv "$prefix" "$work/moved"
-run "$work/moved"
+run "$work/moved" '^ready$'
 ! grep -q "Cannot open file" "$work/err" || fail "a moved install did not find its library"
 
 rm "$work/moved/share/malvoren/tomulin.sgf"
-run "$work/moved"
-grep -q "Cannot open file tomulin.sgf." "$work/err" || fail "no library, and nothing said"
+run "$work/moved" "Cannot open file tomulin.sgf."
 echo "install test: ok"
