@@ -72,10 +72,15 @@ void showStones(Position& position, std::span<const SetupStone> stones) {
 
 Placement enterByMove(Position& position, BoardPoint point, std::span<const SetupStone> stones) {
     const Placement placement = position.placeStone(point.row, point.col);
-    if (placement.outcome != Outcome::Accepted) return placement;
+    completeMove(position, placement, stones);
+    return placement;
+}
+
+void completeMove(Position& position, const Placement& placement,
+                  std::span<const SetupStone> stones) {
+    if (placement.outcome != Outcome::Accepted) return;
     showStones(position, stones);
     position.finishMove(placement);
-    return placement;
 }
 
 bool enterByPass(Position& position, std::span<const SetupStone> stones) {

@@ -72,9 +72,12 @@ std::u16string firstSentence(std::u16string_view comment);
 // showStones: the node's setup stones go over whatever stands on their points (setupStones()
 // order, so a point in both lists ends white).
 void showStones(Position& position, std::span<const SetupStone> stones);
-// enterByMove: placeStone on `point`; when accepted, the new node's stones, then finishMove, so
-// that the played stone's number wins over a setup stone on its point. The caller saved first.
+// enterByMove: placeStone on `point`; when accepted, completeMove: the new node's stones, then
+// finishMove, so that the played stone's number wins over a setup stone on its point. The caller
+// saved first.
 Placement enterByMove(Position& position, BoardPoint point, std::span<const SetupStone> stones);
+void completeMove(Position& position, const Placement& placement,
+                  std::span<const SetupStone> stones);
 // enterByPass: the new node's stones, then the pass. False, changing nothing, with the history
 // full. The caller saved first.
 bool enterByPass(Position& position, std::span<const SetupStone> stones);

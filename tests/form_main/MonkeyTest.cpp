@@ -3,6 +3,7 @@
 // after each one.
 #include "AboutBox.h"
 #include "BoardImage.h"
+#include "Invariants.h"
 #include "PointList.h"
 #include "Program.h"
 #include "StudyWindow.h"
@@ -118,8 +119,7 @@ class Monkey {
     void checkBrowser() {
         const std::string where = "event " + std::to_string(step_);
         const Position& position = form_.position();
-        ASSERT_GE(position.moveIndex, 1) << where;
-        ASSERT_LE(position.moveIndex, 400) << where;
+        ASSERT_EQ(checkInvariants(form_.model(), strict_), "") << where;
         if (!strict_) return;
         int32_t moves = 0;
         for (const ChessNode* at = form_.model().node(); at && at != form_.parser().Root;

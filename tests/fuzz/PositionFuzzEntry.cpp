@@ -26,6 +26,8 @@
 
 #include "FuzzEntries.h"
 
+#include "BrowsingModel.h"
+#include "Invariants.h"
 #include "Position.h"
 #include "StudyPosition.h"
 
@@ -36,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace malvoren::fuzz {
 namespace {
@@ -130,39 +133,6 @@ Boards& boards() {
     return *boards;
 }
 
-// Every stone on the board belongs to a chain that touches an empty point. A plain flood fill
-// with explicit bounds, written apart from the rules' own walks.
-bool everyChainHasALiberty(const StoneGrid& stones) {
-    Grid<bool> seen{};
-    std::array<std::pair<int32_t, int32_t>, kBoardSize * kBoardSize> open;
-    for (int32_t row = 1; row <= kBoardSize; ++row) {
-        for (int32_t col = 1; col <= kBoardSize; ++col) {
-            const uint8_t code = stones[row][col];
-            if (code == kEmpty || seen[row][col]) continue;
-            bool liberty = false;
-            size_t count = 0;
-            open[count++] = {row, col};
-            seen[row][col] = true;
-            while (count > 0) {
-                const auto [r, c] = open[--count];
-                const std::pair<int32_t, int32_t> around[] = {
-                    {r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
-                for (const auto& [nr, nc] : around) {
-                    if (!onBoard(nr, nc)) continue;
-                    if (stones[nr][nc] == kEmpty) {
-                        liberty = true;
-                    } else if (stones[nr][nc] == code && !seen[nr][nc]) {
-                        seen[nr][nc] = true;
-                        open[count++] = {nr, nc};
-                    }
-                }
-            }
-            if (!liberty) return false;
-        }
-    }
-    return true;
-}
-
 // The setup stones a node brings, as read from the operands.
 struct SetupList {
     struct Stone {
@@ -197,7 +167,11 @@ class Session {
     // After a slot came back: it must be what was saved there, lineage and all.
     void restored(const Position& position, Model& model, const char* what);
     void putSetupStone(int32_t row, int32_t col, uint8_t code);
+    // The browser shows a node's setup stones through the browsing model's own step.
     void putSetupList(const SetupList& list);
+    static std::vector<SetupStone> stonesOf(const SetupList& list);
+    // What the stones must make of `fields`: each on-board stone in turn, without a number.
+    Fields withSetup(Fields fields, const SetupList& list);
     // What placeStone (or play, which adds finishMove) must have done, given the fields and the
     // move index before it.
     void checkPlacement(const Position& position, Model& model, const Fields& before,
@@ -333,11 +307,31 @@ void Session::putSetupStone(int32_t row, int32_t col, uint8_t code) {
             "a setup stone did not go on without a number");
 }
 
-void Session::putSetupList(const SetupList& list) {
+std::vector<SetupStone> Session::stonesOf(const SetupList& list) {
+    std::vector<SetupStone> stones;
     for (int32_t i = 0; i < list.count; ++i) {
         const SetupList::Stone& stone = list.stones[size_t(i)];
-        putSetupStone(stone.row, stone.col, stone.code);
+        stones.push_back({stone.col - 1, stone.row - 1, stone.code == kWhite});
     }
+    return stones;
+}
+
+Fields Session::withSetup(Fields fields, const SetupList& list) {
+    for (int32_t i = 0; i < list.count; ++i) {
+        const SetupList::Stone& stone = list.stones[size_t(i)];
+        if (!onBoard(stone.row, stone.col)) continue;
+        fields.stones[stone.row][stone.col] = stone.code;
+        fields.moveNumbers[stone.row][stone.col] = -1;
+        browserModel_.lineage.placementsOnly = false;
+    }
+    return fields;
+}
+
+void Session::putSetupList(const SetupList& list) {
+    const Fields expected = withSetup(fieldsOf(browser_), list);
+    showStones(browser_, stonesOf(list));
+    require(fieldsOf(browser_) == expected,
+            "setup stones did not go on as listed, without numbers");
 }
 
 void Session::checkPlacement(const Position& position, Model& model, const Fields& before,
@@ -415,7 +409,7 @@ void Session::checkPosition(const Position& position, const Model& model) {
         }
     }
     if (!model.lineage.placementsOnly) return;
-    require(everyChainHasALiberty(position.stones), "a chain without a liberty stands");
+    require(test::everyChainHasALiberty(position.stones), "a chain without a liberty stands");
     int32_t row = 0;
     int32_t col = 0;
     require(position.koPoint.empty() ||
@@ -460,9 +454,8 @@ bool Session::browserClick() {
     if (placement.outcome != Outcome::Accepted) return true;
     // The child node is shown between the two halves of the move: its setup stones go on first
     // and the number written next wins on the played point.
-    putSetupList(setup);
-    const Fields shown = fieldsOf(position);
-    position.finishMove(placement);
+    const Fields shown = withSetup(fieldsOf(position), setup);
+    completeMove(position, placement, stonesOf(setup));
     checkFinished(position, shown, indexBefore, placement);
     return true;
 }
@@ -478,11 +471,10 @@ bool Session::browserPass() {
         return true;
     }
     save(position, browserModel_);
-    putSetupList(setup);
-    Fields expected = fieldsOf(position);
+    Fields expected = withSetup(fieldsOf(position), setup);
     expected.sideToMove = otherSide(expected.sideToMove);
     const int32_t indexBefore = position.moveIndex;
-    require(position.pass(), "a pass was refused");
+    require(enterByPass(position, stonesOf(setup)), "a pass was refused");
     require(fieldsOf(position) == expected && position.moveIndex == indexBefore + 1,
             "a pass did more than flip the side and raise the index");
     return true;
@@ -494,10 +486,18 @@ bool Session::browserStepBack() {
     Position& position = browser_;
     const Fields before = fieldsOf(position);
     const int32_t indexBefore = position.moveIndex;
-    const bool moved = position.stepBack();
+    // The parent node is shown only when the step was taken: after the step, its setup stones.
+    const bool moved = leaveBack(position, stonesOf(setup));
+    if (moved) {
+        // What came back from the slot is what was saved there, under the parent's stones.
+        const Slot& slot = browserModel_.slot(position.moveIndex);
+        browserModel_.lineage = slot.lineage;
+        require(position.moveIndex == indexBefore - 1, "a step went further than one slot");
+        require(fieldsOf(position) == withSetup(slot.fields, setup),
+                "a step back did not bring back what was saved, under the parent's stones");
+        return true;
+    }
     checkStep(position, browserModel_, before, indexBefore, moved, indexBefore > 1, -1);
-    // The parent node is shown only when the step was taken.
-    if (moved) putSetupList(setup);
     return true;
 }
 

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browsing model on small libraries: what each step does and says, and what the hover
+// shows; then a seeded walk over the shipped library with the invariants checked at each step.
+
+#include "BrowsingModel.h"
+#include "CodePage.h"
+#include "Invariants.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace malvoren {
+namespace {
+
+// Setup stones around a ko in the upper left and a suicide point in the upper right; black can
+// take the ko, white's retake is listed, and so is black's suicide. Under the 4-4 point white may
+// pass; the root lists dd twice and a branch the library holds no node for.
+constexpr std::string_view kLibrary =
+    "(;GM[1]C[root]"
+    "(;B[pp]AB[ba][ab][bc]AW[ca][bb][db][cc][ra][sb]C[setup! More.];W[qd]C[w]"
+    "(;B[sa]C[suicide])"
+    "(;B[cb]C[take!](;W[bb]C[retake])(;W[tt]C[white passes];B[bb]C[fill])))"
+    "(;B[pd]C[pd](;W[qc]C[qc];B[qd]C[qd])(;W[tt]C[tenuki];B[nc]C[nc]))"
+    "(;B[dd]C[first dd])(;B[dd]C[second dd]))";
+
+std::string commentOf(const BrowsingModel& model) {
+    return utf16ToUtf8(model.comment());
+}
+
+// The stones on the board in SGF letters, row by row: "pd:X1 qc:O2", the number only where the
+// stone has one.
+std::string stonesText(const Position& position) {
+    std::string text;
+    for (int row = 1; row <= kBoardSize; ++row) {
+        for (int col = 1; col <= kBoardSize; ++col) {
+            const uint8_t code = position.stones[row][col];
+            if (code == kEmpty) continue;
+            if (!text.empty()) text += ' ';
+            text += {char('a' + col - 1), char('a' + row - 1), ':', code == kBlack ? 'X' : 'O'};
+            if (position.moveNumbers[row][col] > 0)
+                text += std::to_string(position.moveNumbers[row][col]);
+        }
+    }
+    return text;
+}
+
+const char* resultWord(const Step& step) {
+    switch (step.result) {
+    case Step::Result::Accepted:
+        return "accepted";
+    case Step::Result::Refused:
+        return step.rule == Outcome::Ko ? "ko" : "suicide";
+    case Step::Result::Ignored:
+        return "ignored";
+    }
+    return "?";
+}
+
+// One step of a script: a branch letter ("A"), a point ("pt:qd"), "pass", "back" or "reset".
+Step take(BrowsingModel& model, std::string_view step) {
+    if (step == "pass") return model.pass();
+    if (step == "back") return model.stepBack();
+    if (step == "reset") {
+        model.reset();
+        return {};
+    }
+    if (step.starts_with("pt:")) return model.playPoint({step[4] - 'a' + 1, step[3] - 'a' + 1});
+    return model.playBranch(step[0] - 'A');
+}
+
+struct Case {
+    const char* name;
+    std::vector<const char*> steps;
+    const char* result; // of the last step
+    const char* comment;
+    int32_t moveIndex;
+    uint8_t side;
+};
+
+TEST(BrowsingModel, TakesEachStepAsTheBrowserDoes) {
+    const Case cases[] = {
+        {"a letter plays its branch", {"B"}, "accepted", "pd", 2, kWhite},
+        {"a point plays the first branch on it", {"pt:dd"}, "accepted", "first dd", 2, kWhite},
+        {"a letter of a repeated point plays the first", {"D"}, "accepted", "first dd", 2, kWhite},
+        {"a point with no branch is ignored", {"pt:jj"}, "ignored", "root", 1, kBlack},
+        {"a letter past the branches is ignored", {"Z"}, "ignored", "root", 1, kBlack},
+        {"no pass is offered at the root", {"pass"}, "ignored", "root", 1, kBlack},
+        {"a ko retake is refused", {"A", "A", "B", "A"}, "ko", "take!", 4, kWhite},
+        {"suicide is refused", {"A", "A", "A"}, "suicide", "w", 3, kBlack},
+        {"a pass follows the pass branch",
+         {"A", "A", "B", "pass"},
+         "accepted",
+         "white passes",
+         5,
+         kBlack},
+        {"the pass branch's letter is the pass", {"B", "B"}, "accepted", "tenuki", 3, kBlack},
+        {"a step back returns to the parent", {"B", "A", "back"}, "accepted", "pd", 2, kWhite},
+        {"a step back at the root is ignored", {"back"}, "ignored", "root", 1, kBlack},
+        {"a step back over a pass", {"B", "B", "back"}, "accepted", "pd", 2, kWhite},
+        {"a stone on an occupied point is ignored",
+         {"A", "pt:pp"},
+         "ignored",
+         "setup! More.",
+         2,
+         kWhite},
+    };
+    TSgfParser tree;
+    tree.ParseText(kLibrary);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrowsingModel model(tree);
+        Step last;
+        for (const char* step : c.steps) {
+            last = take(model, step);
+            EXPECT_EQ(test::checkInvariants(model, true), "") << step;
+        }
+        EXPECT_STREQ(resultWord(last), c.result);
+        EXPECT_EQ(commentOf(model), c.comment);
+        EXPECT_EQ(model.position().moveIndex, c.moveIndex);
+        EXPECT_EQ(model.position().sideToMove, c.side);
+    }
+}
+
+TEST(BrowsingModel, ShowsSetupStonesWithTheirNodeAndKeepsThemWhenSteppingBack) {
+    TSgfParser tree;
+    tree.ParseText(kLibrary);
+    BrowsingModel model(tree);
+    model.playBranch(0);
+    const std::string setup = "ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O pp:X1";
+    EXPECT_EQ(stonesText(model.position()), setup);
+    const Step take = (model.playBranch(0), model.playBranch(1));
+    ASSERT_TRUE(take.accepted());
+    EXPECT_TRUE(take.placed);
+    EXPECT_EQ(take.captures, KeyList{"2-2"});
+    EXPECT_EQ(model.position().koPoint, "2-2");
+    model.stepBack();
+    model.stepBack();
+    EXPECT_EQ(stonesText(model.position()), setup);
+    model.reset();
+    EXPECT_EQ(stonesText(model.position()), "");
+    EXPECT_EQ(commentOf(model), "root");
+}
+
+TEST(BrowsingModel, ListsTheBranchesAsTypedPoints) {
+    TSgfParser tree;
+    tree.ParseText(kLibrary);
+    BrowsingModel model(tree);
+    model.playBranch(1);
+    ASSERT_EQ(model.branches().size(), 2u);
+    EXPECT_EQ(model.branches()[0].kind, Branch::Kind::Point);
+    EXPECT_EQ(model.branches()[0].point, (BoardPoint{3, 17}));
+    EXPECT_EQ(model.branches()[1].kind, Branch::Kind::Pass);
+    EXPECT_EQ(model.passBranch(), 1);
+    EXPECT_EQ(model.branchAt({3, 17}), 0);
+    EXPECT_EQ(model.branchAt({3, 16}), -1);
+}
+
+TEST(BrowsingModel, PreviewsEachBranch) {
+    TSgfParser tree;
+    tree.ParseText(kLibrary);
+    BrowsingModel model(tree);
+    const BranchPreview setup = model.preview(0);
+    EXPECT_EQ(setup.letter, u'A');
+    EXPECT_EQ(utf16ToUtf8(setup.firstSentence), "setup!");
+    EXPECT_FALSE(setup.leaf);
+    EXPECT_EQ(setup.lines, 3);
+    const BranchPreview dd = model.preview(2);
+    EXPECT_TRUE(dd.leaf);
+    EXPECT_EQ(dd.lines, 1);
+    EXPECT_EQ(model.preview(4).letter, 0);
+    EXPECT_EQ(model.preview(-1).letter, 0);
+}
+
+TEST(BrowsingModel, IgnoresABranchTheLibraryHoldsNoNodeFor) {
+    // ";B" without a value raises the depth: the root lists pd (and the pass), but their nodes
+    // stand where no look-up from the root finds them.
+    for (const char* library : {"(;GM[1];B;AB[dd];W[pd])", "(;GM[1];B;AB[dd];W[tt])"}) {
+        SCOPED_TRACE(library);
+        TSgfParser tree;
+        tree.ParseText(library);
+        BrowsingModel model(tree);
+        ASSERT_EQ(model.branches().size(), 1u);
+        EXPECT_EQ(model.branches()[0].node, nullptr);
+        EXPECT_EQ(model.playBranch(0).result, Step::Result::Ignored);
+        EXPECT_EQ(model.pass().result, Step::Result::Ignored);
+        EXPECT_EQ(model.position().moveIndex, 1);
+        EXPECT_EQ(model.preview(0).hasNode, false);
+    }
+}
+
+TEST(BrowsingModel, StopsAtTheLastHistorySlot) {
+    std::string library = "(;GM[1]C[root]";
+    for (int i = 0; i < 405; ++i)
+        library += i % 2 == 0 ? ";B[tt]C[b]" : ";W[tt]C[w]";
+    library += ")";
+    TSgfParser tree;
+    tree.ParseText(library);
+    BrowsingModel model(tree);
+    int passes = 0;
+    while (model.pass().accepted())
+        ++passes;
+    EXPECT_EQ(passes, kHistorySlots - 1);
+    EXPECT_EQ(model.position().moveIndex, kHistorySlots);
+    EXPECT_EQ(test::checkInvariants(model, true), "");
+    EXPECT_TRUE(model.stepBack().accepted());
+}
+
+TEST(BrowsingModel, KeepsItsInvariantsOnASeededWalkThroughTheShippedLibrary) {
+    TSgfParser tree;
+    tree.Parse(MALVOREN_SHIPPED_LIBRARY);
+    ASSERT_EQ(test::checkInvariants(tree), "");
+    BrowsingModel model(tree);
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t pick = random() % 10;
+        if (pick < 6 && !model.branches().empty())
+            model.playBranch(int(random() % model.branches().size()));
+        else if (pick < 8)
+            model.stepBack();
+        else if (pick < 9)
+            model.pass();
+        else
+            model.reset();
+        const std::string fault = test::checkInvariants(model, true);
+        ASSERT_EQ(fault, "") << "step " << i;
+    }
+}
+
+} // namespace
+} // namespace malvoren
