@@ -195,6 +195,46 @@ TEST(BrowserWindow, KeysInTheCommentBoxStayThere) {
     EXPECT_EQ(stateText(form), before);
 }
 
+// A click on a button or the check box leaves the keys browsing: the letters play, Space is
+// "脱先" and presses no button, wherever the keyboard focus went.
+TEST(BrowserWindow, KeysBrowseAfterAClickOnAnyControl) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto key = [&form](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &form, k);
+        QApplication::processEvents();
+    };
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.CheckBox_Index, form.BitBtn1, form.BitBtn3}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QTest::mouseClick(control, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), control);
+        key(Qt::Key_A);
+        EXPECT_EQ(stateText(form).substr(0, 6), "pd | 2");
+        key(Qt::Key_Space);
+        EXPECT_EQ(stateText(form).substr(0, 10), "tenuki | 3");
+        key(Qt::Key_Home);
+        EXPECT_EQ(stateText(form).substr(0, 8), "root | 1");
+    }
+}
+
+// Tab leaves the comment box for the next control instead of typing a tab into it.
+TEST(BrowserWindow, TabMovesOnOutOfTheCommentBox) {
+    Browser browser(kVariations);
+    TForm1& form = *browser.form;
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.RichTextBox1->setFocus();
+    const QString text = form.RichTextBox1->toPlainText();
+    QTest::keyClick(form.RichTextBox1, Qt::Key_Tab);
+    EXPECT_EQ(form.RichTextBox1->toPlainText(), text);
+    EXPECT_EQ(QApplication::focusWidget(), form.BitBtn2);
+}
+
 // Hovering over a letter: the letter, the first sentence of the branch's comment and the lines
 // below it; a pass child's preview is on "脱先".
 TEST(BrowserWindow, PreviewsTheBranchUnderALetter) {
