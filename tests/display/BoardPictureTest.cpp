@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoardPicture.h"
 
+#include "PictureCheck.h"
 #include "Position.h"
 
 #include <QImage>
@@ -232,7 +233,7 @@ TEST(BoardPicture, CapturedStoneShowsNeitherStoneNorNumber) {
     scene.position.stones[5][5] = kEmpty; // captured: the point keeps its number
     const QImage after = scene.compose();
     EXPECT_NE(before, after);
-    EXPECT_EQ(after, Scene().compose());
+    EXPECT_PRED_FORMAT2(test::samePicture, after, Scene().compose());
 }
 
 TEST(BoardPicture, BranchLettersSkipTheirPatchAndThePassTakesALetter) {
@@ -263,7 +264,7 @@ TEST(BoardPicture, BranchLettersSkipTheirPatchAndThePassTakesALetter) {
     asThird.childMoves = {"0,0", "1,0", "15,3"};
     Scene asSecond;
     asSecond.childMoves = {"0,0", "15,3"};
-    EXPECT_EQ(image.copy(third), asThird.compose().copy(third));
+    EXPECT_PRED_FORMAT2(test::samePicture, image.copy(third), asThird.compose().copy(third));
     EXPECT_NE(image.copy(third), asSecond.compose().copy(third));
 }
 
@@ -308,7 +309,8 @@ TEST(BoardPicture, LabelsShowTheirFirstCharacterAtTheLetterSize) {
         return scene.compose();
     };
     // Only the first character of a longer text.
-    EXPECT_EQ(labelled("qq:Abc", {}).copy(cell), labelled("qq:A", {}).copy(cell));
+    EXPECT_PRED_FORMAT2(test::samePicture, labelled("qq:Abc", {}).copy(cell),
+                        labelled("qq:A", {}).copy(cell));
     // 12 points (as the letters) when the node has children, a pass included; 9 without.
     const int small = inkRows(labelled("qq:H", {}), cell, isDark);
     const int large = inkRows(labelled("qq:H", {"19,19"}), cell, isDark);
@@ -316,7 +318,8 @@ TEST(BoardPicture, LabelsShowTheirFirstCharacterAtTheLetterSize) {
     // A label in the library's code page shows its first Chinese character.
     const QImage chinese = labelled("qq:\xBC\xD7\xD2\xD2", {}); // 甲乙
     EXPECT_GT(countPixels(chinese, cell, isDark), 10);
-    EXPECT_EQ(chinese.copy(cell), labelled("qq:\xBC\xD7", {}).copy(cell));
+    EXPECT_PRED_FORMAT2(test::samePicture, chinese.copy(cell),
+                        labelled("qq:\xBC\xD7", {}).copy(cell));
 }
 
 TEST(BoardPicture, ItemsOutsideTheDataModelAreSkipped) {
@@ -327,7 +330,7 @@ TEST(BoardPicture, ItemsOutsideTheDataModelAreSkipped) {
     // Only the last child is drawn, with the ninth letter, and no label at all.
     Scene reference;
     reference.childMoves = {"a", "a", "a", "a", "a", "a", "a", "a", "3,3"};
-    EXPECT_EQ(image, reference.compose());
+    EXPECT_PRED_FORMAT2(test::samePicture, image, reference.compose());
     EXPECT_EQ(countPixels(image, image.rect(), isGreenish),
               countPixels(image, QRect(at(4) - 6, at(4) - 6, 14, 14), isGreenish));
 }
@@ -367,7 +370,7 @@ TEST(SideToMove, DrawsTheDiscOfTheSideToPlay) {
     EXPECT_TRUE(isBlack(panel(kBlack).pixel(10, 10)));
     EXPECT_TRUE(isWhite(panel(kWhite).pixel(10, 10)));
     EXPECT_EQ(panel(kWhite).pixel(1, 1), QColor(Qt::gray).rgb());
-    EXPECT_EQ(panel(kEmpty), panel(7));
+    EXPECT_PRED_FORMAT2(test::samePicture, panel(kEmpty), panel(7));
     EXPECT_EQ(panel(7).pixel(10, 10), QColor(Qt::gray).rgb());
 }
 

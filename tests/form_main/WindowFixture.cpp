@@ -3,6 +3,7 @@
 
 #include "BoardImage.h"
 #include "BoardPicture.h"
+#include "PictureCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,8 +147,14 @@ bool boardShowsState(const TForm1& form) {
                                .branches = form.model().branches(),
                                .labels =
                                    node ? std::string_view(node->Labels()) : std::string_view()};
-    return form.Image1->image() ==
-           composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
+    const QImage composed = composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
+    // The answer is a bool for the caller's assertion; the pictures and where they were written
+    // come as a failure of their own.
+    const testing::AssertionResult same =
+        samePicture("the board on show", "the board composed from the window's state",
+                    form.Image1->image(), composed);
+    if (!same) ADD_FAILURE() << same.message();
+    return bool(same);
 }
 
 QStringList focusOrder(QWidget* first, const QStringList& names) {
