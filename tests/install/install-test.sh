@@ -33,7 +33,8 @@ done
 # polling every 0.1 s for up to 30 s, until its standard error ($work/err) holds a line that
 # matches $2: "ready", which it says with MALVOREN_READY set once its window is first painted
 # (the library read by then), or the error it gives. It must still be running then (an error
-# box waits for its OK); then it is ended.
+# box waits for its OK); then it is ended. Should this script itself be killed, the program
+# still ends after two minutes.
 pid=
 stop() {
     [ -n "$pid" ] || return 0
@@ -42,12 +43,14 @@ stop() {
     pid=
 }
 trap 'stop; rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
 
 run() {
     mkdir -p "$work/home"
     : >"$work/err"
     (cd "$work/home" &&
-        MALVOREN_READY=1 QT_QPA_PLATFORM=offscreen exec "$1/bin/malvoren" 2>"$work/err") &
+        MALVOREN_READY=1 QT_QPA_PLATFORM=offscreen exec timeout 120 "$1/bin/malvoren" \
+            2>"$work/err") &
     pid=$!
     deadline=$(($(date +%s) + 30))
     until grep -q "$2" "$work/err"; do
