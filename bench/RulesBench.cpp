@@ -7,6 +7,7 @@
 // refusals for ko and suicide included. The measured loop replays the recorded attempts, so it
 // does nothing but place stones (and reset the board between games).
 
+#include "BrowsingModel.h"
 #include "Position.h"
 
 #include <benchmark/benchmark.h>
@@ -110,6 +111,24 @@ void BM_RandomGames(benchmark::State& state) {
     state.counters["captures"] = static_cast<double>(captured) / static_cast<double>(accepted);
 }
 BENCHMARK(BM_RandomGames)->ArgName("snapshot")->Arg(0)->Arg(1);
+
+// A browser click on the shipped library outside drawing: the browsing model plays a branch
+// (snapshot, placement, the new node's branches) and steps back, down a seeded random line.
+void BM_BrowserClick(benchmark::State& state) {
+    malvoren::TSgfParser tree;
+    tree.Parse(MALVOREN_SHIPPED_LIBRARY);
+    malvoren::BrowsingModel model(tree);
+    std::mt19937 random(20261216);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        const size_t branches = model.branches().size();
+        if (branches == 0 || !model.playBranch(int(random() % branches)).accepted())
+            model.reset();
+        ++steps;
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_BrowserClick);
 
 } // namespace
 
