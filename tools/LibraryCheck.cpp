@@ -185,8 +185,10 @@ std::vector<size_t> setupVariationEnds(std::string_view text) {
 bool sameReading(const ChessNode& a, const ChessNode& b) {
     return a.X == b.X && a.Y == b.Y && a.Kind == b.Kind && a.Depth == b.Depth &&
            a.ChildIndex == b.ChildIndex && a.ChildCount == b.ChildCount &&
-           a.Children() == b.Children() && a.BlackStones() == b.BlackStones() &&
-           a.WhiteStones() == b.WhiteStones() && a.CommentText() == b.CommentText() &&
+           a.Children() == b.Children() &&
+           // The own lists: the stones of setup nodes above are compared with those nodes.
+           a.markup().BlackStones == b.markup().BlackStones &&
+           a.markup().WhiteStones == b.markup().WhiteStones && a.CommentText() == b.CommentText() &&
            a.Labels() == b.Labels();
 }
 
@@ -441,18 +443,42 @@ class Checker {
 
     // Stones a shown node would put off the board (the browser drops them).
     void checkSetupLists() {
+        // For each node of a run of setup nodes, by place: the nearest node at or above it in
+        // its run whose stone is off the board, or -1. A run's nodes come after the node above
+        // them, so one pass in list order finds them all.
+        const auto inRun = [](const ChessNode* node) {
+            return node && node->ChildIndex == SetupChildIndex;
+        };
+        std::vector<int32_t> offAbove(nodes_.size(), -1);
+        const auto offFrom = [&](const ChessNode* node) {
+            return inRun(node) ? offAbove[size_t(indexOf(node))] : -1;
+        };
+        for (const ChessNode* node : nodes_) {
+            if (!inRun(node)) continue;
+            offAbove[size_t(indexOf(node))] =
+                isBoardPoint(node->X, node->Y) ? offFrom(tree_.parentOf(node)) : indexOf(node);
+        }
         for (const ChessNode* node : nodes_) {
             if (isSetupNode(tree_, *node)) continue;
-            const std::pair<std::string, const char*> lists[] = {{node->BlackStones(), "black"},
-                                                                 {node->WhiteStones(), "white"}};
-            for (const auto& [list, colour] : lists) {
-                setchilds(scratch_, list);
+            for (const bool white : {false, true}) {
+                const char* const colour = white ? "white" : "black";
+                const auto offBoard = [&](const std::string& item) {
+                    add(FindingKind::Setup, name(indexOf(node)) + ": " + colour + " stone \"" +
+                                                item + "\" is off the board");
+                };
+                // The node's own list, then the run of setup nodes above it, nearest first.
+                setchilds(scratch_,
+                          white ? node->markup().WhiteStones : node->markup().BlackStones);
                 for (const std::string& item : scratch_) {
                     int32_t x = 0;
                     int32_t y = 0;
-                    if (parsePointItem(item, x, y) && isBoardPoint(x, y)) continue;
-                    add(FindingKind::Setup, name(indexOf(node)) + ": " + colour + " stone \"" +
-                                                item + "\" is off the board");
+                    if (!parsePointItem(item, x, y) || !isBoardPoint(x, y)) offBoard(item);
+                }
+                const int32_t kind = white ? NodeKind::WhiteSetup : NodeKind::BlackSetup;
+                for (int32_t at = offFrom(tree_.parentOf(node)); at >= 0;) {
+                    const ChessNode* setup = nodes_[size_t(at)];
+                    if (setup->Kind == kind) offBoard(pointItem(setup->X, setup->Y));
+                    at = offFrom(tree_.parentOf(setup));
                 }
             }
         }
@@ -473,14 +499,47 @@ class Checker {
         }
         if (setupNodes.empty()) return;
 
-        // Who shows each stone: the walk of AddNode over the setup nodes in front of a node.
-        std::vector<std::vector<int32_t>> shownBy(setupNodes.size());
+        // Who shows each stone: every node below it in its run of setup nodes, by the walk of
+        // AddNode over the setup nodes in front of a node. Gathered per run as counts and the
+        // latest showing node, so that a long run over many variations costs its length; the
+        // nodes themselves are listed only for a stone shown outside its variation.
+        const auto inRun = [](const ChessNode* node) {
+            return node && node->ChildIndex == SetupChildIndex;
+        };
+        std::vector<std::vector<int32_t>> direct(setupNodes.size());
+        std::vector<std::vector<int32_t>> below(setupNodes.size());
         for (const ChessNode* node : nodes_) {
-            if (node == tree_.Root || isSetupNode(tree_, *node)) continue;
-            for (const ChessNode* above = tree_.parentOf(node);
-                 above && above->ChildIndex == SetupChildIndex; above = tree_.parentOf(above))
-                shownBy[size_t(setupOrdinal[size_t(indexOf(above))])].push_back(indexOf(node));
+            const ChessNode* above = tree_.parentOf(node);
+            if (node == tree_.Root || !inRun(above)) continue;
+            const size_t s = size_t(setupOrdinal[size_t(indexOf(above))]);
+            if (inRun(node))
+                below[s].push_back(setupOrdinal[size_t(indexOf(node))]);
+            else if (!isSetupNode(tree_, *node))
+                direct[s].push_back(indexOf(node));
         }
+        std::vector<int64_t> shownCount(setupNodes.size(), 0);
+        std::vector<int32_t> latestShower(setupNodes.size(), -1);
+        for (size_t s = setupNodes.size(); s-- > 0;) {
+            shownCount[s] = int64_t(direct[s].size());
+            if (!direct[s].empty()) latestShower[s] = direct[s].back();
+            for (const int32_t t : below[s]) {
+                shownCount[s] += shownCount[size_t(t)];
+                latestShower[s] = std::max(latestShower[s], latestShower[size_t(t)]);
+            }
+        }
+        const auto showers = [&](size_t s) {
+            std::vector<int32_t> found;
+            std::vector<size_t> open{s};
+            while (!open.empty()) {
+                const size_t at = open.back();
+                open.pop_back();
+                found.insert(found.end(), direct[at].begin(), direct[at].end());
+                for (const int32_t t : below[at])
+                    open.push_back(size_t(t));
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
 
         const std::vector<size_t> ends = setupVariationEnds(text_);
         if (ends.size() != setupNodes.size()) {
@@ -506,15 +565,16 @@ class Checker {
             const std::string what =
                 where + ": " + (stone->Kind == NodeKind::BlackSetup ? "black " : "white ") +
                 pointText(stone->X, stone->Y) + " (#" + std::to_string(setupNodes[s]) + ")";
-            if (shownBy[s].empty()) {
+            if (shownCount[s] == 0) {
                 add(FindingKind::Setup, what + " is shown by no node");
                 continue;
             }
             if (ends[s] == kNoClose) continue;
             const auto close = std::lower_bound(closes.begin(), closes.end(), ends[s]);
             const int64_t madeInside = made[size_t(close - closes.begin())];
+            if (latestShower[s] < madeInside) continue;
             std::vector<int32_t> outside;
-            for (int32_t node : shownBy[s])
+            for (int32_t node : showers(s))
                 if (node >= madeInside) outside.push_back(node);
             if (outside.empty()) continue;
             std::string text = what + " is shown outside its variation, by ";

@@ -285,6 +285,7 @@ void TSgfParser::Clear() {
     byDepthAndIndex_.clear();
     oddRuns_.clear();
     oddRunsSorted_ = true;
+    runStones_.clear();
 }
 
 std::vector<SetupStone> setupStones(const ChessNode& node) {
@@ -295,6 +296,56 @@ std::vector<SetupStone> setupStones(const ChessNode& node) {
         for (const std::string& item : items) {
             SetupStone stone{.white = white};
             if (parsePointItem(item, stone.x, stone.y)) stones.push_back(stone);
+        }
+    }
+    return stones;
+}
+
+const TSgfParser::RunStones& TSgfParser::runStones(const ChessNode* setup) const {
+    if (const auto known = runStones_.find(setup); known != runStones_.end()) return known->second;
+    // The run above `setup` that is not gathered yet, nearest first; then gathered from the top.
+    std::vector<const ChessNode*> run;
+    const RunStones* above = nullptr;
+    for (const ChessNode* at = setup; at && at->ChildIndex == SetupChildIndex;
+         at = at->depthParent_) {
+        if (const auto known = runStones_.find(at); known != runStones_.end()) {
+            above = &known->second;
+            break;
+        }
+        run.push_back(at);
+    }
+    RunStones stones = above ? *above : RunStones{};
+    const RunStones* result = nullptr;
+    for (auto at = run.rbegin(); at != run.rend(); ++at) {
+        const ChessNode* node = *at;
+        if (node->X >= 0 && node->X < 19 && node->Y >= 0 && node->Y < 19) {
+            const size_t point = size_t(node->Y) * 19 + size_t(node->X);
+            if (node->Kind == NodeKind::BlackSetup) stones.black.set(point);
+            if (node->Kind == NodeKind::WhiteSetup) stones.white.set(point);
+        }
+        result = &runStones_.emplace(node, stones).first->second;
+    }
+    return *result;
+}
+
+std::vector<SetupStone> TSgfParser::shownStones(const ChessNode& node) const {
+    std::vector<SetupStone> stones;
+    const ChessNode* run = node.depthParent_;
+    const bool fromRun =
+        node.ChildIndex != SetupChildIndex && run && run->ChildIndex == SetupChildIndex;
+    const RunStones* above = fromRun ? &runStones(run) : nullptr;
+    std::vector<std::string> items;
+    for (const bool white : {false, true}) {
+        setchilds(items, white ? node.markup().WhiteStones : node.markup().BlackStones);
+        for (const std::string& item : items) {
+            SetupStone stone{.white = white};
+            if (parsePointItem(item, stone.x, stone.y)) stones.push_back(stone);
+        }
+        if (!above) continue;
+        const std::bitset<kBoardPoints>& points = white ? above->white : above->black;
+        for (size_t point = 0; point < kBoardPoints; ++point) {
+            if (points.test(point))
+                stones.push_back({int32_t(point % 19), int32_t(point / 19), white});
         }
     }
     return stones;

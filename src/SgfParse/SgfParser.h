@@ -5,6 +5,7 @@
 #include "NodeArena.h"
 #include "TextArena.h"
 
+#include <bitset>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,13 @@ class TSgfParser {
     }
     ChessNode* FindChild(int32_t ordinal) const { return mutableNode(childOf(Current, ordinal)); }
 
+    // The setup stones the browser puts on the board when it shows `node`, as setupStones(node)
+    // lists them but for the stones of the setup nodes above it, which come once per board
+    // point, and only when on the board: the board looks the same after either. Each run of
+    // setup nodes is gathered once and kept, so that a few thousand setup nodes over a few
+    // thousand variations cost their number, not its square.
+    std::vector<SetupStone> shownStones(const ChessNode& node) const;
+
     // Releases every node. Info is kept.
     void Clear();
 
@@ -127,6 +135,15 @@ class TSgfParser {
     void link(ChessNode* node);
 
     void registerChild(ChessNode* parent, ChessNode* child);
+
+    // The board points of the setup nodes from one setup node up to its move parent.
+    static constexpr size_t kBoardPoints = 19 * 19;
+    struct RunStones {
+        std::bitset<kBoardPoints> black;
+        std::bitset<kBoardPoints> white;
+    };
+    const RunStones& runStones(const ChessNode* setup) const;
+    mutable std::unordered_map<const ChessNode*, RunStones> runStones_;
 
     NodeArena nodes_;
     TextArena texts_;

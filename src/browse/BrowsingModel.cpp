@@ -141,7 +141,7 @@ Step BrowsingModel::playPoint(BoardPoint point) {
     const ChessNode* child = branches_[size_t(k)].node;
     if (!child) return ignored();
 
-    stones_ = setupStones(*child);
+    stones_ = tree_.shownStones(*child);
     Placement placement = enterByMove(position_, point, stones_);
     Step step;
     step.rule = placement.outcome;
@@ -179,7 +179,7 @@ Step BrowsingModel::pass() {
     const ChessNode* child = branches_[size_t(passBranch_)].node;
     if (!child) return ignored();
     position_.saveSnapshot();
-    stones_ = setupStones(*child);
+    stones_ = tree_.shownStones(*child);
     enterByPass(position_, stones_);
     node_ = child;
     showBranches();
@@ -195,7 +195,7 @@ Step BrowsingModel::stepBack() {
     // step.
     const ChessNode* parent = tree_.moveParentOf(node_);
     if (!parent) return ignored();
-    stones_ = setupStones(*parent);
+    stones_ = tree_.shownStones(*parent);
     if (!leaveBack(position_, stones_)) return ignored();
     node_ = parent;
     showBranches();
@@ -210,7 +210,7 @@ void BrowsingModel::reset() {
     node_ = tree_.Root;
     showBranches();
     if (node_) {
-        stones_ = setupStones(*node_);
+        stones_ = tree_.shownStones(*node_);
         showStones(position_, stones_);
     }
 }

@@ -171,11 +171,16 @@ QStringList focusOrder(QWidget* first, const QStringList& names) {
 void whileModal(const std::function<void()>& action, const std::function<void(QWidget*)>& onModal) {
     QTimer poll;
     poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&onModal] {
+    // A handler that waits spins the event loop, and the timer with it: one modal window at a
+    // time.
+    bool handling = false;
+    QObject::connect(&poll, &QTimer::timeout, [&onModal, &handling] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+        if (handling || !modal || !modal->isVisible()) return;
+        handling = true;
         onModal(modal);
         if (modal->isVisible()) modal->close(); // a handler that forgot: never hang the test
+        handling = false;
     });
     poll.start();
     action();
