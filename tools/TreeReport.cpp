@@ -79,7 +79,8 @@ void dumpTree(const TSgfParser& tree, std::ostream& out) {
         out << "node\t" << index << '\t' << node->X << '\t' << node->Y << '\t' << node->Kind << '\t'
             << node->Depth << '\t' << node->ChildIndex << '\t' << node->ChildCount << '\t'
             << narrowField(node->Children()) << '\t' << narrowField(node->Labels()) << '\t'
-            << narrowField(node->BlackStones()) << '\t' << narrowField(node->WhiteStones()) << '\t'
+            << narrowField(tree.shownStoneList(*node, false)) << '\t'
+            << narrowField(tree.shownStoneList(*node, true)) << '\t'
             << escaped(utf16ToUtf8(node->Comment())) << '\n';
     }
 }

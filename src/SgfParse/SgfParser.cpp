@@ -318,10 +318,12 @@ const TSgfParser::RunStones& TSgfParser::runStones(const ChessNode* setup) const
     const RunStones* result = nullptr;
     for (auto at = run.rbegin(); at != run.rend(); ++at) {
         const ChessNode* node = *at;
-        if (node->X >= 0 && node->X < 19 && node->Y >= 0 && node->Y < 19) {
-            const size_t point = size_t(node->Y) * 19 + size_t(node->X);
-            if (node->Kind == NodeKind::BlackSetup) stones.black.set(point);
-            if (node->Kind == NodeKind::WhiteSetup) stones.white.set(point);
+        const bool white = node->Kind == NodeKind::WhiteSetup;
+        if (node->Kind == NodeKind::BlackSetup || white) {
+            if (node->X >= 0 && node->X < 19 && node->Y >= 0 && node->Y < 19)
+                (white ? stones.white : stones.black).set(size_t(node->Y) * 19 + size_t(node->X));
+            else
+                ++stones.offBoard[white ? 1 : 0];
         }
         result = &runStones_.emplace(node, stones).first->second;
     }
@@ -349,6 +351,34 @@ std::vector<SetupStone> TSgfParser::shownStones(const ChessNode& node) const {
         }
     }
     return stones;
+}
+
+std::string TSgfParser::shownStoneList(const ChessNode& node, bool white) const {
+    std::string list(white ? node.markup().WhiteStones : node.markup().BlackStones);
+    const ChessNode* run = node.depthParent_;
+    if (node.ChildIndex == SetupChildIndex || !run || run->ChildIndex != SetupChildIndex)
+        return list;
+    const RunStones& stones = runStones(run);
+    // The walk ends as soon as every stone the run holds has been met.
+    size_t points = (white ? stones.white : stones.black).count();
+    int32_t offBoard = stones.offBoard[white ? 1 : 0];
+    const int32_t kind = white ? NodeKind::WhiteSetup : NodeKind::BlackSetup;
+    std::bitset<kBoardPoints> listed;
+    for (const ChessNode* setup = run;
+         setup && setup->ChildIndex == SetupChildIndex && (points > 0 || offBoard > 0);
+         setup = setup->depthParent_) {
+        if (setup->Kind != kind) continue;
+        if (setup->X >= 0 && setup->X < 19 && setup->Y >= 0 && setup->Y < 19) {
+            const size_t point = size_t(setup->Y) * 19 + size_t(setup->X);
+            if (listed.test(point)) continue;
+            listed.set(point);
+            --points;
+        } else {
+            --offBoard;
+        }
+        appendPoint(list, setup->X, setup->Y);
+    }
+    return list;
 }
 
 std::vector<int32_t> lineCounts(const TSgfParser& tree) {

@@ -115,6 +115,11 @@ class TSgfParser {
     // thousand variations cost their number, not its square.
     std::vector<SetupStone> shownStones(const ChessNode& node) const;
 
+    // BlackStones() (or WhiteStones()) as the board shows them: the node's own list, then the
+    // stones of the setup nodes above it, nearest first, each board point once. Off-board
+    // stones, which the board drops, are all listed. What `dump` writes.
+    std::string shownStoneList(const ChessNode& node, bool white) const;
+
     // Releases every node. Info is kept.
     void Clear();
 
@@ -141,6 +146,7 @@ class TSgfParser {
     struct RunStones {
         std::bitset<kBoardPoints> black;
         std::bitset<kBoardPoints> white;
+        int32_t offBoard[2] = {0, 0}; // black and white stones off the board
     };
     const RunStones& runStones(const ChessNode* setup) const;
     mutable std::unordered_map<const ChessNode*, RunStones> runStones_;
