@@ -79,11 +79,16 @@ bool keyOrWheel(QWidget* panel, QWidget* image, std::string_view step) {
         const auto at = named.find(name);
         const Qt::Key key =
             at != named.end() ? at->second : Qt::Key(Qt::Key_A + (name[0].unicode() - u'A'));
-        // The keys are the window's shortcuts, which answer only in the active window.
+        // The keys are the window's shortcuts, which answer in the window that has the focus: a
+        // window just opened may not have it yet.
         QWidget* window = panel->window();
-        if (QApplication::activeWindow() != window) {
+        const auto focused = [window] {
+            return QApplication::activeWindow() == window &&
+                   QGuiApplication::focusWindow() == window->windowHandle();
+        };
+        if (!focused()) {
             window->activateWindow();
-            if (!QTest::qWaitForWindowActive(window)) qWarning("the window did not become active");
+            if (!QTest::qWaitFor(focused)) qWarning("the window did not get the focus");
         }
         QTest::keyClick(panel, key, modifiers);
     } else {
