@@ -34,9 +34,10 @@ struct NodeMarkup {
     std::string_view Labels;      // label list text ("dd:A|pd:B")
     std::string_view Marks;       // the node's MA values (PaddedValues, packed); unread
     std::string_view Squares;     // the node's SQ values, the same way; unread
-    std::string_view Triangles;   // always empty
+    std::string_view Triangles;   // TR, as a point list text (files of other authors only)
     std::string_view BlackStones; // the node's own black stones (AB after another of its values)
     std::string_view WhiteStones; // its own white stones, the same way
+    std::string_view Circles;     // CR, as a point list text (files of other authors only)
 };
 
 // One node of the joseki library. Nodes form a single doubly linked list in reading order,
@@ -80,6 +81,7 @@ class ChessNode {
     std::string Marks() const { return PaddedValues::unpack(markup().Marks); }
     std::string Squares() const { return PaddedValues::unpack(markup().Squares); }
     std::string_view Triangles() const { return markup().Triangles; }
+    std::string_view Circles() const { return markup().Circles; }
 
     // The black and the white setup stones put on the board when the node is shown, as point
     // list texts: the node's own list, then, for a node that is not a setup node itself, the

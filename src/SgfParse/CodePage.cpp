@@ -183,4 +183,46 @@ std::string utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int32_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1F
+                        : length == 3 ? lead & 0x0F
+                                      : lead & 0x07;
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        for (int32_t k = 1; valid && k < length; ++k) {
+            const auto trail = static_cast<unsigned char>(text[i + size_t(k)]);
+            if ((trail & 0xC0) != 0x80) valid = false;
+            code = (code << 6) | (trail & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+        if (valid && ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+                      (length == 4 && (code < 0x10000 || code > 0x10FFFF))))
+            valid = false;
+        if (!valid) {
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += char16_t(0xD800 + (code >> 10));
+            out += char16_t(0xDC00 + (code & 0x3FF));
+        } else {
+            out += char16_t(code);
+        }
+        i += size_t(length);
+    }
+    return out;
+}
+
 } // namespace malvoren

@@ -15,4 +15,7 @@ std::string cp936ToUtf8(std::string_view text);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 
+// UTF-8 to UTF-16; a byte that starts no character, or a character cut short, becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view text);
+
 } // namespace malvoren

@@ -202,6 +202,20 @@ std::u16string ChessNode::Comment() const {
     return cp936ToUtf16(CommentText());
 }
 
+std::u16string TSgfParser::commentOf(const ChessNode& node) const {
+    const std::string_view text =
+        &node == Root ? std::string_view(Info.RootComment) : node.CommentText();
+    return Utf8Text ? utf8ToUtf16(text) : cp936ToUtf16(text);
+}
+
+void TSgfParser::addMarkup(ChessNode& node, std::string_view labels, std::string_view circles) {
+    NodeMarkup markup = node.markup();
+    if (!labels.empty()) markup.Labels = texts_.copy(labels);
+    if (!circles.empty()) markup.Circles = texts_.copy(circles);
+    node.markup_ =
+        new (texts_.allocate(sizeof(NodeMarkup), alignof(NodeMarkup))) NodeMarkup(markup);
+}
+
 std::string ChessNode::Children() const {
     std::string list;
     if (!lastChild_) return list;
@@ -286,6 +300,8 @@ void TSgfParser::Clear() {
     oddRuns_.clear();
     oddRunsSorted_ = true;
     runStones_.clear();
+    FirstKind = NodeKind::BlackMove;
+    Utf8Text = false;
 }
 
 std::vector<SetupStone> setupStones(const ChessNode& node) {

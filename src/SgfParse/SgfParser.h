@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChessNode.h"
+#include "LibraryError.h"
 #include "NodeArena.h"
 #include "TextArena.h"
 
@@ -32,10 +33,10 @@ struct InfoHeader {
 };
 
 // Raised by Parse when the library file cannot be opened or read.
-class FileOpenError : public std::runtime_error {
+class FileOpenError : public LibraryError {
   public:
     explicit FileOpenError(const std::string& fileName)
-        : std::runtime_error("Cannot open file " + fileName + ".") {}
+        : LibraryError(LibraryProblem::CannotOpen, fileName) {}
 };
 
 // A setup stone of a node: its point as written (0-based column and row, not checked against the
@@ -70,6 +71,12 @@ class TSgfParser {
     ChessNode* Current = nullptr;
     InfoHeader Info;
     int32_t Count = 0; // nodes appended by AddNode and the pass nodes it inserts; not the root
+    // Who plays first from the root: BlackMove, or WhiteMove for a file that says so (PL[W]) or
+    // whose first move is White's.
+    int32_t FirstKind = NodeKind::BlackMove;
+    // The tree's texts (comments, labels, Info) are UTF-8, as the reader of files of other
+    // authors keeps them; otherwise code page 936, as the library has them.
+    bool Utf8Text = false;
 
     TSgfParser();
     ~TSgfParser();
@@ -129,6 +136,19 @@ class TSgfParser {
 
     // The same for library text already in memory.
     void ParseText(std::string_view text);
+
+    // Reads a joseki file of any author, decoded to UTF-8, as the SGF standard means it: the
+    // first game tree, the root's properties the root's, a move's colour its property, every node
+    // with a move a node of the tree in file order, passes as B[] or B[tt], the stones of
+    // move-less nodes shown with the moves below them. Returns the number of game trees in the
+    // text. Throws LibraryError (NotSgf, NoMoves, BoardSize), the tree then empty.
+    int32_t ParseStandardText(std::string_view utf8);
+
+    // A node's comment and the root's, decoded as the tree keeps its texts.
+    std::u16string commentOf(const ChessNode& node) const;
+
+    // Adds labels (for the root, which AddNode makes itself) or circles to a node's markup.
+    void addMarkup(ChessNode& node, std::string_view labels, std::string_view circles);
 
   private:
     // The tree owns its nodes mutably; the const look-ups hand them out read-only.

@@ -410,16 +410,17 @@ class LibraryReader {
         whiteCount_ = 0;
     }
 
-    // The value buffer: the bytes stored so far, then filler spaces up to 1000 bytes.
-    // What does not fit is dropped.
+    // The value buffer: the bytes stored so far, however many; read as if filler spaces followed
+    // them up to 1000 bytes, the size of the buffer the library format was made for.
     void store(unsigned char c) {
-        if (length_ < kBufferSize) buffer_[length_++] = char(c);
+        if (length_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+        buffer_[length_++] = char(c);
     }
     void storeRun(const unsigned char* run, size_t count) {
-        const size_t room = kBufferSize - length_;
-        const size_t taken = count < room ? count : room;
-        std::memcpy(buffer_.data() + length_, run, taken);
-        length_ += taken;
+        if (length_ + count > buffer_.size())
+            buffer_.resize(std::max(buffer_.size() * 2, length_ + count));
+        std::memcpy(buffer_.data() + length_, run, count);
+        length_ += count;
     }
     unsigned char bufferAt(size_t index) const {
         return index < length_ ? static_cast<unsigned char>(buffer_[index]) : ' ';
@@ -427,7 +428,7 @@ class LibraryReader {
     std::string_view bufferedValue() const { return std::string_view(buffer_.data(), length_); }
     std::string wholeBuffer() const {
         std::string value(bufferedValue());
-        value.resize(kBufferSize, ' ');
+        if (value.size() < kBufferSize) value.resize(kBufferSize, ' ');
         return value;
     }
     std::string_view trimmedValue() const {
@@ -456,7 +457,7 @@ class LibraryReader {
     bool skip_ = false;
     bool collecting_ = false;
     int state_ = None;
-    std::array<char, kBufferSize> buffer_{};
+    std::string buffer_ = std::string(kBufferSize, '\0'); // grows for a longer value
     size_t length_ = 0;
     int32_t moveX_ = RootCoord;
     int32_t moveY_ = RootCoord;
@@ -481,48 +482,59 @@ class LibraryReader {
 
 void TSgfParser::Parse(const std::string& fileName) {
     Clear();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking in open(): a FIFO would wait there for a writer. Only a regular file is read,
+    // as its descriptor says, not its name.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileOpenError(fileName);
     const FileHandle file{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(fileName);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw FileOpenError(fileName);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     // A regular file's size is known: one byte more lets the read that meets its end fit.
-    const bool sized = S_ISREG(info.st_mode) && info.st_size >= 0;
-    size_t unread = sized ? size_t(info.st_size) : 0; // as far as the size tells
-    size_t capacity = sized && unread < kPieceBytes ? unread + 1 : kPieceBytes;
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    size_t held = 0;
+    size_t unread = info.st_size > 0 ? size_t(info.st_size) : 0; // as far as the size tells
+    size_t capacity = unread < kPieceBytes ? unread + 1 : kPieceBytes;
     const InfoHeader infoBefore = Info;
-    LibraryReader reader(*this);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.get() + held, capacity - held);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            Clear();
-            Info = infoBefore;
-            throw FileOpenError(fileName);
+    try {
+        auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+        size_t held = 0;
+        LibraryReader reader(*this);
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.get() + held, capacity - held);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                Clear();
+                Info = infoBefore;
+                throw FileOpenError(fileName);
+            }
+            if (got == 0) break;
+            held += size_t(got);
+            unread -= std::min(unread, size_t(got));
+            if (held < capacity) continue;
+            // A full buffer: its complete lines go in, the rest moves to the front. When that
+            // rest is more than half of it (a line longer than the piece), the buffer doubles, so
+            // that no text is read over and over, but grows no larger than what is left of the
+            // file as its size told; a file that grows while it is read doubles it all the same.
+            const size_t used = reader.feed(std::string_view(buffer.get(), held), false);
+            const size_t rest = held - used;
+            if (rest > capacity / 2) {
+                capacity = unread > 0 ? std::min(capacity * 2, rest + unread + 1) : capacity * 2;
+                auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+                std::memcpy(larger.get(), buffer.get() + used, rest);
+                buffer = std::move(larger);
+            } else {
+                std::memmove(buffer.get(), buffer.get() + used, rest);
+            }
+            held = rest;
         }
-        if (got == 0) break;
-        held += size_t(got);
-        unread -= std::min(unread, size_t(got));
-        if (held < capacity) continue;
-        // A full buffer: its complete lines go in, the rest moves to the front. When that rest
-        // is more than half of it (a line longer than the piece), the buffer doubles, so that
-        // no text is read over and over, but grows no larger than what is left of the file.
-        const size_t used = reader.feed(std::string_view(buffer.get(), held), false);
-        const size_t rest = held - used;
-        if (rest > capacity / 2) {
-            capacity = sized ? std::min(capacity * 2, rest + unread + 1) : capacity * 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(larger.get(), buffer.get() + used, rest);
-            buffer = std::move(larger);
-        } else {
-            std::memmove(buffer.get(), buffer.get() + used, rest);
-        }
-        held = rest;
+        reader.feed(std::string_view(buffer.get(), held), true);
+    } catch (const std::bad_alloc&) {
+        // Out of memory while reading: the tree goes, the program goes on.
+        Clear();
+        Info = infoBefore;
+        throw LibraryError(LibraryProblem::OutOfMemory, fileName);
     }
-    reader.feed(std::string_view(buffer.get(), held), true);
 }
 
 void TSgfParser::ParseText(std::string_view text) {

@@ -100,8 +100,7 @@ BrowsingModel::BrowsingModel(const TSgfParser& tree) : tree_(tree), lines_(lineC
 }
 
 std::u16string BrowsingModel::comment() const {
-    if (!node_) return {};
-    return node_ == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : node_->Comment();
+    return node_ ? tree_.commentOf(*node_) : std::u16string();
 }
 
 int BrowsingModel::branchAt(BoardPoint point) const {
@@ -120,10 +119,17 @@ BranchPreview BrowsingModel::preview(int k) const {
     BranchPreview preview;
     if (k < 0 || size_t(k) >= branches_.size() || k > 25) return preview;
     preview.letter = char16_t(u'A' + k);
-    const ChessNode* child = branches_[size_t(k)].node;
+    const Branch& branch = branches_[size_t(k)];
+    if (branch.kind == Branch::Kind::Point) {
+        for (size_t j = size_t(k) + 1; j < branches_.size() && j <= 25; ++j) {
+            if (branches_[j].kind == Branch::Kind::Point && branches_[j].point == branch.point)
+                preview.sharing += char16_t(u'A' + j);
+        }
+    }
+    const ChessNode* child = branch.node;
     if (!child) return preview;
     preview.hasNode = true;
-    preview.firstSentence = firstSentence(child->Comment());
+    preview.firstSentence = firstSentence(tree_.commentOf(*child));
     preview.lines = linesBelow(child);
     preview.leaf = child->ChildCount == 0;
     return preview;
@@ -207,6 +213,8 @@ Step BrowsingModel::stepBack() {
 
 void BrowsingModel::reset() {
     position_.resetBoard();
+    // A file may have White play first.
+    if (tree_.FirstKind == NodeKind::WhiteMove) position_.sideToMove = kWhite;
     node_ = tree_.Root;
     showBranches();
     if (node_) {

@@ -59,6 +59,7 @@ struct BranchPreview {
     std::u16string firstSentence; // of the branch's comment
     int32_t lines = 0;            // lines below the branch
     bool leaf = false;            // the branch ends its line
+    std::u16string sharing;       // the letters of later branches on the same point ("BC")
     bool hasNode = false;         // false: the library lists the branch but holds no node
 };
 

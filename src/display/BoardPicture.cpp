@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace malvoren {
@@ -75,8 +76,9 @@ void drawCellText(QPainter& painter, int x, int y, const QString& text) {
 }
 
 // The first character of a label's text, decoded from code page 936; empty when there is none.
-QString firstCharacter(std::string_view text) {
-    const std::u16string wide = cp936ToUtf16(text.substr(0, 4));
+QString firstCharacter(std::string_view text, bool utf8) {
+    const std::u16string wide =
+        utf8 ? utf8ToUtf16(text.substr(0, 4)) : cp936ToUtf16(text.substr(0, 4));
     if (wide.empty()) return {};
     const bool pair =
         wide.size() > 1 && QChar::isHighSurrogate(wide[0]) && QChar::isLowSurrogate(wide[1]);
@@ -162,21 +164,73 @@ void drawStones(QPainter& painter, const BoardContent& content, const BoardPictu
 }
 
 // The branch letters: A for the first child, B for the second, and so on. A pass, or an item
-// that names no board point, draws nothing but still takes its letter.
+// that names no board point, draws nothing but still takes its letter. Where several branches
+// share a point, the first one's letter shows: it is the one a click there plays.
 void drawBranchLetters(QPainter& painter, const BoardContent& content,
                        const BoardPictures& pictures) {
     painter.setPen(kLetterColour);
     painter.setFont(textFont(kLetterText));
     // Past the last letter a single code unit can hold nothing is drawn.
     const size_t letters = std::min(content.branches.size(), size_t(0xD7FF - u'A') + 1);
+    Grid<bool> lettered{};
     for (size_t k = 0; k < letters; ++k) {
         const BoardPoint point = content.branches[k].point;
-        if (!onBoard(point.row, point.col)) continue;
+        if (!onBoard(point.row, point.col) || lettered[point.row][point.col]) continue;
+        lettered[point.row][point.col] = true;
         const int px = kLinePitch * point.col;
         const int py = kLinePitch * point.row;
         painter.drawImage(QPoint(px - 6, py - 6), pictures.pic_a());
         drawCellText(painter, px - 5, py - 9, QString(QChar(char16_t(u'A' + k))));
     }
+}
+
+// The file's markup: a triangle, square, circle or cross on each listed point, dark on the
+// ground and on white stones, light on black ones.
+void drawMarkup(QPainter& painter, const BoardContent& content) {
+    const std::string_view lists[] = {content.triangles, content.squares, content.circles,
+                                      content.crosses};
+    if (std::all_of(std::begin(lists), std::end(lists),
+                    [](std::string_view list) { return list.empty(); }))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    std::vector<std::string> items;
+    for (size_t shape = 0; shape < std::size(lists); ++shape) {
+        setchilds(items, lists[shape]);
+        for (const std::string& item : items) {
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!parsePointItem(item, x, y) || !onBoard(y + 1, x + 1)) continue;
+            const QPointF centre(kLinePitch * (x + 1), kLinePitch * (y + 1));
+            const bool onBlack = content.stones[y + 1][x + 1] == kBlack;
+            painter.setPen(QPen(onBlack ? QColor(Qt::white) : QColor(Qt::black), 1.5));
+            constexpr qreal r = 6.0;
+            switch (shape) {
+            case 0: {
+                const QPointF corners[] = {centre + QPointF(0, -r),
+                                           centre + QPointF(r * 0.87, r / 2),
+                                           centre + QPointF(-r * 0.87, r / 2)};
+                painter.drawPolygon(corners, 3);
+                break;
+            }
+            case 1:
+                painter.drawRect(
+                    QRectF(centre - QPointF(r * 0.8, r * 0.8), QSizeF(r * 1.6, r * 1.6)));
+                break;
+            case 2:
+                painter.drawEllipse(centre, r, r);
+                break;
+            default:
+                painter.drawLine(centre + QPointF(-r * 0.8, -r * 0.8),
+                                 centre + QPointF(r * 0.8, r * 0.8));
+                painter.drawLine(centre + QPointF(-r * 0.8, r * 0.8),
+                                 centre + QPointF(r * 0.8, -r * 0.8));
+                break;
+            }
+        }
+    }
+    painter.restore();
 }
 
 // The node's labels, each shown by the first character of its text on a patch. A label gives
@@ -198,7 +252,7 @@ void drawLabels(QPainter& painter, const BoardContent& content, const BoardPictu
         const int row = item[1] - 'a';
         if (branchHere[row + 1][col + 1]) continue;
         if (content.moveNumbers[row + 1][col + 1] != -1) continue;
-        const QString text = firstCharacter(std::string_view(item).substr(3));
+        const QString text = firstCharacter(std::string_view(item).substr(3), content.utf8Labels);
         if (text.isEmpty()) continue;
         const int px = kLinePitch * (col + 1);
         const int py = kLinePitch * (row + 1);
@@ -242,6 +296,7 @@ QImage composeBoard(const BoardContent& content, const BoardPictures& pictures) 
     painter.setFont(textFont(kSmallText));
     drawCoordinates(painter);
     drawStones(painter, content, pictures);
+    drawMarkup(painter, content);
     if (!content.branches.empty()) drawBranchLetters(painter, content, pictures);
     drawLabels(painter, content, pictures);
     return image;

@@ -80,6 +80,13 @@ struct BoardContent {
     bool showNumbers = false;
     std::span<const Branch> branches = {};
     std::string_view labels = {}; // "pd:A|qf:B", label texts in code page 936
+    bool utf8Labels = false;      // label texts in UTF-8 (files of other authors)
+    // The file's own markup, as point list texts ("15,3|16,5"): triangles, squares, circles and
+    // crosses drawn over the points (files of other authors; the library's MA and SQ are not).
+    std::string_view triangles = {};
+    std::string_view squares = {};
+    std::string_view circles = {};
+    std::string_view crosses = {};
 };
 
 // Composes the whole picture off screen in one pass: ground, grid, star points, coordinates,

@@ -7,18 +7,32 @@
 #include "BoardPane.h"
 #include "CodePage.h"
 #include "FormParts.h"
+#include "LibraryFile.h"
 #include "PanelStatusBar.h"
 #include "StudyWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QToolTip>
+#include <QUrl>
+
+#include <utility>
 
 namespace malvoren {
 namespace {
@@ -55,11 +69,12 @@ const QString kPassTip = QStringLiteral("脱先（空格键）");
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, const QString& fileName)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      parser_(std::make_unique<TSgfParser>()), model_(std::make_unique<BrowsingModel>(*parser_)) {
+      parser_(std::make_unique<TSgfParser>()), model_(std::make_unique<BrowsingModel>(*parser_)),
+      pendingFile_(fileName) {
     setObjectName(QStringLiteral("Form1"));
     setUpFormWindow(this, QStringLiteral("Malvoren"), QSize(kClientWidth, kClientHeight));
     pane_ = new BoardPane(this, kClientWidth);
@@ -113,6 +128,8 @@ TForm1::TForm1(QWidget* parent)
     Button1->setToolTip(kPassTip);
     CheckBox_Index->setToolTip(QStringLiteral("显示或隐藏手数（N 键）"));
     addKeys();
+    addOpenButton();
+    setAcceptDrops(true);
 
     connect(pane_, &BoardPane::released, this, &TForm1::Image1MouseUp);
     connect(pane_, &BoardPane::wheelSteps, this, &TForm1::boardWheel);
@@ -158,14 +175,28 @@ QString TForm1::statusText() const {
 }
 
 void TForm1::FormCreate() {
+    if (!pendingFile_.isEmpty()) {
+        const QString file = std::exchange(pendingFile_, QString());
+        if (openFile(file)) return;
+    }
     try {
         loadLibrary();
-    } catch (const FileOpenError& error) {
-        // Start-up ends here: the board stays blank and the comment box empty, and the window
-        // opens all the same with nothing to browse.
+    } catch (const LibraryError& error) {
+        // The window opens all the same, with nothing to browse; the box says where the library
+        // was looked for and offers to open another file.
         const QString message = QString::fromLocal8Bit(error.what());
         qWarning("%s", qPrintable(message));
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
+        const QString dir = QCoreApplication::applicationDirPath();
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+                        QMessageBox::Open | QMessageBox::Close);
+        box.setInformativeText(
+            QStringLiteral("找不到定式库 %1。查找过：\n%2\n%3")
+                .arg(QString::fromLatin1(kLibraryFileName),
+                     QDir::current().filePath(QString::fromLatin1(kLibraryFileName)),
+                     installedLibraryFile(dir)));
+        box.button(QMessageBox::Open)->setText(QStringLiteral("打开…"));
+        box.button(QMessageBox::Close)->setText(QStringLiteral("关闭"));
+        if (box.exec() == QMessageBox::Open) showOpenDialog();
         return;
     }
     drawBoard();
@@ -174,11 +205,174 @@ void TForm1::FormCreate() {
 void TForm1::loadLibrary() {
     auto tree = std::make_unique<TSgfParser>();
     tree->Parse(libraryFile(QCoreApplication::applicationDirPath()));
+    showLibrary(std::move(tree), {});
+}
+
+void TForm1::showLibrary(std::unique_ptr<TSgfParser> tree, const QString& fileName) {
     // The model borrows the tree: the new one replaces the old only once both are whole.
-    auto model = std::make_unique<BrowsingModel>(*tree);
-    model_ = std::move(model);
+    model_ = std::make_unique<BrowsingModel>(*tree);
     parser_ = std::move(tree);
+    fileName_ = fileName;
+    setWindowTitle(fileName.isEmpty()
+                       ? QStringLiteral("Malvoren")
+                       : QFileInfo(fileName).fileName() + QStringLiteral(" - Malvoren"));
     resetBoard();
+}
+
+namespace {
+
+// Why a file could not be shown, in the interface's words.
+QString problemText(const LibraryError& error) {
+    switch (error.problem()) {
+    case LibraryProblem::CannotOpen:
+        return QStringLiteral("无法打开或读取这个文件。");
+    case LibraryProblem::NotAFile:
+        return QStringLiteral("这不是一个普通文件。");
+    case LibraryProblem::Empty:
+        return QStringLiteral("这个文件是空的。");
+    case LibraryProblem::NotSgf:
+        return QStringLiteral("这不是 SGF 棋谱文件。");
+    case LibraryProblem::NoMoves:
+        return QStringLiteral("棋谱里没有一手棋。");
+    case LibraryProblem::CannotDecode:
+        return QStringLiteral("文件的文字编码无法识别（可能是没有字节顺序标记的 UTF-16）。");
+    case LibraryProblem::BoardSize:
+        return QStringLiteral("这是 %1 路棋盘的棋谱；本程序只显示 19 路棋盘。")
+            .arg(QString::fromStdString(error.detail()));
+    case LibraryProblem::OutOfMemory:
+        return QStringLiteral("文件太大，内存不够。");
+    }
+    return {};
+}
+
+// The encodings "编码" offers.
+constexpr Encoding kOfferedEncodings[] = {Encoding::Gb18030, Encoding::Big5, Encoding::ShiftJis,
+                                          Encoding::EucKr,   Encoding::Utf8, Encoding::Latin1};
+
+constexpr int kRecentFiles = 8;
+
+QString settingsKey(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+} // namespace
+
+bool TForm1::openFile(const QString& fileName, std::optional<Encoding> encoding) {
+    QSettings settings;
+    QVariantMap chosen = settings.value(QStringLiteral("files/encodings")).toMap();
+    const QString key = settingsKey(fileName);
+    std::optional<Encoding> use = encoding;
+    if (!use && chosen.contains(key)) {
+        use = encodingFromLabel(chosen.value(key).toString().toStdString());
+    }
+    OpenedLibrary opened;
+    try {
+        opened = openLibrary(QFile::encodeName(fileName).toStdString(), use);
+    } catch (const LibraryError& error) {
+        qWarning("%s", error.what());
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             QStringLiteral("%1\n\n%2").arg(fileName, problemText(error)));
+        return false;
+    }
+    if (encoding) {
+        chosen.insert(key, QString::fromUtf8(displayName(*encoding)));
+        settings.setValue(QStringLiteral("files/encodings"), chosen);
+    }
+    encoding_ = opened.encoding;
+    showLibrary(std::move(opened.tree), fileName);
+    QStringList notes;
+    if (opened.encodingForced || opened.source == EncodingSource::Utf8Guess ||
+        opened.source == EncodingSource::Default)
+        notes << QStringLiteral("编码：%1").arg(QString::fromUtf8(displayName(opened.encoding)));
+    if (opened.gameTrees > 1) notes << QStringLiteral("共 %1 局，显示第一局").arg(opened.gameTrees);
+    pane_->setStatusText(notes.join(QStringLiteral("；")));
+    rememberRecent(fileName);
+    return true;
+}
+
+void TForm1::addOpenButton() {
+    ToolButton_Open = new QToolButton(this);
+    ToolButton_Open->setObjectName(QStringLiteral("ToolButton_Open"));
+    ToolButton_Open->setGeometry(714, 8, 24, 25);
+    ToolButton_Open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    ToolButton_Open->setToolTip(QStringLiteral("打开（Ctrl+O）"));
+    ToolButton_Open->setFocusPolicy(Qt::TabFocus);
+    ToolButton_Open->setPopupMode(QToolButton::InstantPopup);
+    ToolButton_Open->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+
+    auto* menu = new QMenu(ToolButton_Open);
+    QAction* open = menu->addAction(QStringLiteral("打开…"), this, &TForm1::showOpenDialog);
+    open->setShortcut(QKeySequence::Open);
+    addAction(open);
+    recentMenu_ = menu->addMenu(QStringLiteral("最近打开"));
+    recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+    encodingMenu_ = menu->addMenu(QStringLiteral("编码"));
+    encodingMenu_->setObjectName(QStringLiteral("encodingMenu"));
+    for (const Encoding encoding : kOfferedEncodings) {
+        QAction* action = encodingMenu_->addAction(QString::fromUtf8(displayName(encoding)));
+        connect(action, &QAction::triggered, this, [this, encoding] {
+            if (!fileName_.isEmpty()) openFile(fileName_, encoding);
+        });
+    }
+    connect(encodingMenu_, &QMenu::aboutToShow, this, [this] {
+        // Another encoding is for a file opened here, not for the library read at start.
+        for (QAction* action : encodingMenu_->actions())
+            action->setEnabled(!fileName_.isEmpty());
+    });
+    auto* reencode = new QAction(this);
+    reencode->setShortcut(Qt::CTRL | Qt::Key_E);
+    connect(reencode, &QAction::triggered, this, [this] {
+        encodingMenu_->popup(ToolButton_Open->mapToGlobal(QPoint(0, ToolButton_Open->height())));
+    });
+    addAction(reencode);
+    ToolButton_Open->setMenu(menu);
+    fillRecentMenu();
+}
+
+void TForm1::showOpenDialog() {
+    QSettings settings;
+    const QString folder = settings.value(QStringLiteral("files/lastFolder")).toString();
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开定式库"), folder,
+                                     QStringLiteral("SGF 棋谱 (*.sgf *.SGF);;所有文件 (*)"));
+    if (file.isEmpty()) return;
+    settings.setValue(QStringLiteral("files/lastFolder"), QFileInfo(file).absolutePath());
+    openFile(file);
+}
+
+void TForm1::rememberRecent(const QString& fileName) {
+    QSettings settings;
+    QStringList recent = settings.value(QStringLiteral("files/recent")).toStringList();
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFiles)
+        recent.removeLast();
+    settings.setValue(QStringLiteral("files/recent"), recent);
+    fillRecentMenu();
+}
+
+void TForm1::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList recent = QSettings().value(QStringLiteral("files/recent")).toStringList();
+    for (const QString& file : recent) {
+        QAction* action = recentMenu_->addAction(QFileInfo(file).fileName());
+        action->setToolTip(file);
+        connect(action, &QAction::triggered, this, [this, file] { openFile(file); });
+    }
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    openFile(urls.front().toLocalFile());
 }
 
 void TForm1::resetBoard() {
@@ -191,7 +385,18 @@ void TForm1::resetBoard() {
 // Shows the node on show: its comment and whether "脱先" is offered.
 void TForm1::loadNodeInfo() {
     if (!model_->node()) return;
-    RichTextBox1->setPlainText(QString::fromStdU16String(model_->comment()));
+    // The tree keeps every comment whole; the box shows the start of a very long one, and says
+    // so, since laying out megabytes of text would stall the window.
+    constexpr qsizetype kShownComment = 20000;
+    QString comment = QString::fromStdU16String(model_->comment());
+    if (comment.size() > kShownComment) {
+        const qsizetype whole = comment.size();
+        comment.truncate(kShownComment);
+        comment += QStringLiteral("\n……（注释共 %1 字，这里只显示前 %2 字）")
+                       .arg(whole)
+                       .arg(kShownComment);
+    }
+    RichTextBox1->setPlainText(comment);
     const int pass = model_->passBranch();
     Button1->setVisible(pass >= 0);
     passAction_->setEnabled(pass >= 0);
@@ -247,6 +452,13 @@ QString TForm1::branchPreview(int k) const {
     } else {
         text += QStringLiteral("\n下有 %1 种变化").arg(preview.lines);
     }
+    if (!preview.sharing.empty()) {
+        // The other branches on this point are played by their letter keys.
+        QStringList letters;
+        for (const char16_t letter : preview.sharing)
+            letters << QString(QChar(letter));
+        text += QStringLiteral("\n此点另有变化：按 %1 键").arg(letters.join(QStringLiteral("、")));
+    }
     return text;
 }
 
@@ -283,9 +495,16 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::BitBtn2Click() {
     model_->saveSnapshot();
-    // A study window of its own for each opening, modal, gone as soon as it closes.
-    TForm2 form2(model_->position(), this);
-    form2.exec();
+    // A study window of its own for each opening, modal, gone as soon as it closes. A file
+    // dropped on it closes it and opens here.
+    QString dropped;
+    {
+        TForm2 form2(model_->position(), this);
+        connect(&form2, &TForm2::fileDropped, this,
+                [&dropped](const QString& file) { dropped = file; });
+        form2.exec();
+    }
+    if (!dropped.isEmpty()) openFile(dropped);
 }
 
 void TForm1::BitBtn3Click() {
@@ -302,12 +521,21 @@ void TForm1::StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& 
 void TForm1::drawBoard() {
     const Position& position = model_->position();
     const ChessNode* node = model_->node();
+    // The markup of files of other authors; the library's own MA and SQ are not shown.
+    const bool markup = node && parser_->Utf8Text;
+    const std::string squares = markup ? node->Squares() : std::string();
+    const std::string crosses = markup ? node->Marks() : std::string();
     pane_->show({.stones = position.stones,
                  .moveNumbers = position.moveNumbers,
                  .moveCounter = position.moveCounter,
                  .showNumbers = CheckBox_Index->isChecked(),
                  .branches = model_->branches(),
-                 .labels = node ? node->Labels() : std::string_view()});
+                 .labels = node ? node->Labels() : std::string_view(),
+                 .utf8Labels = parser_->Utf8Text,
+                 .triangles = markup ? node->Triangles() : std::string_view(),
+                 .squares = squares,
+                 .circles = markup ? node->Circles() : std::string_view(),
+                 .crosses = crosses});
 }
 
 void TForm1::repaintStatusBar() {

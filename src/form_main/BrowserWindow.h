@@ -5,16 +5,22 @@
 #include "BrowsingModel.h"
 #include "LibraryLocation.h"
 #include "SgfParser.h"
+#include "TextEncoding.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
+class QMenu;
+class QToolButton;
 class QPainter;
 class QPushButton;
 class QTextEdit;
@@ -40,8 +46,9 @@ class TForm1 : public QWidget {
   public:
     // Creates the window and runs FormCreate: the library is read (from the working directory,
     // else the installed copy) and a file that cannot be read is reported in an error box
-    // before the window is shown.
-    explicit TForm1(QWidget* parent = nullptr);
+    // before the window is shown. With `fileName`, that joseki file is opened instead; when it
+    // cannot be, the box says why and the library is read as without it.
+    explicit TForm1(QWidget* parent = nullptr, const QString& fileName = {});
     ~TForm1() override;
 
     // The controls, by their names in the layout.
@@ -54,6 +61,9 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox_Index = nullptr;
     QTextEdit* RichTextBox1 = nullptr;
     PanelStatusBar* StatusBar_Main = nullptr;
+    // "打开": opening a file, the files opened last ("最近打开") and reading the open file in
+    // another encoding ("编码").
+    QToolButton* ToolButton_Open = nullptr;
 
     // The About box "关于" shows; set by the program start once the box exists.
     TAboutBox* AboutBox = nullptr;
@@ -63,6 +73,18 @@ class TForm1 : public QWidget {
     const BrowsingModel& model() const { return *model_; }
     const Position& position() const { return model_->position(); }
     QString statusText() const;
+
+    // Opens a joseki file of any author in place of the library on show, in `encoding` or the
+    // one it was last read in or else the one its text says. A file that cannot be shown is
+    // reported in a message box naming it and why, and the library on show stays. Returns
+    // whether the file opened.
+    bool openFile(const QString& fileName, std::optional<Encoding> encoding = {});
+    // The file on show: empty for the library read at start.
+    QString fileName() const { return fileName_; }
+    // The encoding the file on show was read in, for a file opened with openFile.
+    std::optional<Encoding> encoding() const { return encoding_; }
+    QMenu* recentMenu() const { return recentMenu_; }
+    QMenu* encodingMenu() const { return encodingMenu_; }
 
     // What hovering over branch k's letter shows: the letter, the first sentence of the
     // branch's comment and how many lines lie below it.
@@ -78,8 +100,19 @@ class TForm1 : public QWidget {
     void Button1Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
 
+  protected:
+    // A .sgf file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
     void addKeys();
+    void addOpenButton();
+    void showOpenDialog();
+    void rememberRecent(const QString& fileName);
+    void fillRecentMenu();
+    // Takes over a tree that has been read whole: the model, the title, the board.
+    void showLibrary(std::unique_ptr<TSgfParser> tree, const QString& fileName);
     void boardWheel(int notches);
     void boardHover(std::optional<BoardPoint> point, QPoint globalPos);
     void playBranch(int k);
@@ -97,6 +130,11 @@ class TForm1 : public QWidget {
     std::unique_ptr<BrowsingModel> model_;
     BoardPane* pane_ = nullptr;
     QAction* passAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* encodingMenu_ = nullptr;
+    QString fileName_;
+    std::optional<Encoding> encoding_;
+    QString pendingFile_; // the file to open at start
 };
 
 } // namespace malvoren

@@ -7,12 +7,16 @@
 
 namespace malvoren {
 
-std::string libraryFile(const QString& applicationDir) {
-    const QString name = QString::fromLatin1(kLibraryFileName);
-    if (QFileInfo(name).isFile()) return kLibraryFileName;
+QString installedLibraryFile(const QString& applicationDir) {
     // MALVOREN_DATA_FROM_BIN is the install's data directory relative to its bin directory.
-    const QString installed = QDir::cleanPath(
-        QDir(applicationDir).filePath(QStringLiteral(MALVOREN_DATA_FROM_BIN "/") + name));
+    return QDir::cleanPath(QDir(applicationDir)
+                               .filePath(QStringLiteral(MALVOREN_DATA_FROM_BIN "/") +
+                                         QString::fromLatin1(kLibraryFileName)));
+}
+
+std::string libraryFile(const QString& applicationDir) {
+    if (QFileInfo(QString::fromLatin1(kLibraryFileName)).isFile()) return kLibraryFileName;
+    const QString installed = installedLibraryFile(applicationDir);
     if (QFileInfo(installed).isFile()) return QFile::encodeName(installed).toStdString();
     return kLibraryFileName;
 }

@@ -16,4 +16,7 @@ inline constexpr const char* kLibraryFileName = "tomulin.sgf";
 // own; else the bare name, which then fails to open and is reported by that name.
 std::string libraryFile(const QString& applicationDir);
 
+// Where the installed copy of the library lies for a program in `applicationDir`.
+QString installedLibraryFile(const QString& applicationDir);
+
 } // namespace malvoren

@@ -13,15 +13,20 @@ ProgramWindows::ProgramWindows() = default;
 ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
 ProgramWindows::~ProgramWindows() = default;
 
-void setUpApplication(QApplication& app) {
+void setUpApplicationInfo(QCoreApplication& app) {
     app.setApplicationName(QStringLiteral("Malvoren"));
+    app.setApplicationVersion(QStringLiteral(MALVOREN_VERSION));
+}
+
+void setUpApplication(QApplication& app) {
+    setUpApplicationInfo(app);
     app.setApplicationDisplayName(QStringLiteral("Malvoren"));
     app.setWindowIcon(programIcon());
 }
 
-ProgramWindows createWindows() {
+ProgramWindows createWindows(const QString& fileName) {
     ProgramWindows windows;
-    windows.Form1 = std::make_unique<TForm1>();
+    windows.Form1 = std::make_unique<TForm1>(nullptr, fileName);
     windows.Form1->show();
     windows.AboutBox = std::make_unique<TAboutBox>();
     windows.Form1->AboutBox = windows.AboutBox.get();

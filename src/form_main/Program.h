@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 
 namespace malvoren {
 
@@ -21,10 +24,13 @@ struct ProgramWindows {
 
 // The application's name, display name and icon, shared by every window.
 void setUpApplication(QApplication& app);
+// The name and version alone, for a run without windows.
+void setUpApplicationInfo(QCoreApplication& app);
 
 // The program start after the application: the browser window is created first (reading the
 // library, with the error box when it cannot be read) and shown, then the About box, hidden.
 // The event loop runs until the browser window closes.
-ProgramWindows createWindows();
+// With `fileName`, the browser opens that joseki file instead of the library.
+ProgramWindows createWindows(const QString& fileName = QString());
 
 } // namespace malvoren

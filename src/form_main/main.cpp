@@ -5,6 +5,7 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
 #include <QTimer>
 
@@ -24,12 +25,49 @@ class ReadyLine : public QObject {
     }
 };
 
+// The command line: --help, --version and the joseki file to open. Exits for --help, --version
+// and a wrong option, as every command-line program does.
+QString fileArgument(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Malvoren browses a library of Go joseki: tomulin.sgf from the working "
+                       "directory, else the installed one, or the joseki FILE given."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A joseki file (SGF) to open."),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) parser.showHelp(2);
+    return files.isEmpty() ? QString() : files.front();
+}
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!hasDisplay()) {
+        // Without a display the command line still answers; then one line says why no window.
+        {
+            QCoreApplication app(argc, argv);
+            malvoren::setUpApplicationInfo(app);
+            fileArgument(app);
+        }
+        std::fputs("malvoren: no display to open a window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set)\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     malvoren::setUpApplication(app);
-    const malvoren::ProgramWindows windows = malvoren::createWindows();
+    const QString file = fileArgument(app);
+    const malvoren::ProgramWindows windows = malvoren::createWindows(file);
     ReadyLine ready;
     if (qEnvironmentVariableIsSet("MALVOREN_READY")) windows.Form1->installEventFilter(&ready);
     return app.exec();

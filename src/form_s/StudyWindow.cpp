@@ -8,9 +8,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace malvoren {
 namespace {
@@ -65,6 +69,7 @@ TForm2::TForm2(const Position& browser, QWidget* owner)
     Button2->setToolTip(QStringLiteral("下一步（→ 键）"));
     Button3->setToolTip(QStringLiteral("回到打开时的局面（Home 键）"));
     addKeys();
+    setAcceptDrops(true);
 
     connect(pane_, &BoardPane::released, this, &TForm2::Image1MouseUp);
     connect(pane_, &BoardPane::wheelSteps, this, &TForm2::boardWheel);
@@ -146,6 +151,19 @@ void TForm2::Button3Click() {
     study_->restoreOriginal();
     drawBoard();
     repaintStatusBar();
+}
+
+void TForm2::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm2::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    emit fileDropped(urls.front().toLocalFile());
+    close();
 }
 
 // One step per notch: up is "上一步", down "下一步".

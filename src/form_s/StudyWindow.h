@@ -9,6 +9,8 @@
 #include <memory>
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QPainter;
 class QPushButton;
@@ -48,6 +50,14 @@ class TForm2 : public QDialog {
     void Button2Click();
     void Button3Click();
     void StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& rect);
+
+  signals:
+    // A file was dropped on the window, which then closes: the browser opens it.
+    void fileDropped(const QString& fileName);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Left, Right and Home, wherever the focus is, and the wheel on the board step like the

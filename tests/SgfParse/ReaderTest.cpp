@@ -284,14 +284,18 @@ TEST(Reader, MarksAndSquaresTakeWholeBuffers) {
     EXPECT_EQ(tree.Current->Squares(), "cc" + std::string(998, ' '));
 }
 
-TEST(Reader, KeepsTheFirstThousandBytesOfALongValue) {
+// Nothing of a value is dropped, however long; a shorter game information value is padded to
+// the 1000 bytes the library format was made for.
+TEST(Reader, KeepsALongValueWhole) {
     std::string x999(999, 'x');
     TSgfParser tree;
-    tree.ParseText("(;GC[" + x999 + "\r\nyyy](;B[pd]C[" + x999 + "yz" + std::string(3000, 'q') +
-                   "]))");
-    EXPECT_EQ(tree.Info.GameComment, x999 + "\r") << "a line break counts two bytes";
+    tree.ParseText("(;GC[" + x999 + "\r\nyyy]EV[e](;B[pd]C[" + x999 + "yz" +
+                   std::string(3000, 'q') + "]))");
+    EXPECT_EQ(tree.Info.GameComment, x999 + "\r\nyyy");
+    EXPECT_EQ(tree.Info.Event, "e" + std::string(999, ' '));
     ASSERT_NE(tree.Current, nullptr);
-    EXPECT_EQ(tree.Current->Comment(), std::u16string(999, u'x') + u"y");
+    EXPECT_EQ(tree.Current->Comment(),
+              std::u16string(999, u'x') + u"yz" + std::u16string(3000, u'q'));
 }
 
 TEST(Reader, NestsDeeperThanFourHundredVariations) {

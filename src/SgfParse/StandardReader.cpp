@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The reader of joseki files written by others, as the SGF standard (FF[4]) means them: a game
+// tree of nodes with properties, variations in parentheses, values in brackets with "\" escapes.
+// It builds the same tree as the library reader, node by node in the order of the file, so that
+// the browser, the study window and the tools see one kind of tree.
+
+#include "LibraryError.h"
+#include "PointList.h"
+#include "SgfParser.h"
+#include "WrapInt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace malvoren {
+
+namespace {
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// What one node says, as far as the browser uses it.
+struct NodeText {
+    int32_t moveKind = 0; // NodeKind::BlackMove or WhiteMove; 0 for a node without a move
+    int32_t x = PassCoord;
+    int32_t y = PassCoord;
+    bool moveValid = false;
+    std::string comment;
+    std::string labels;                                    // "pd:A|qf:B"
+    std::string black;                                     // AB, as a point list text
+    std::string white;                                     // AW
+    std::string triangles;                                 // TR, as a point list text
+    std::string squares;                                   // SQ
+    std::string circles;                                   // CR
+    std::string marks;                                     // MA
+    std::vector<std::pair<std::string, std::string>> info; // root properties the tree keeps
+    std::string size;                                      // SZ
+    std::string player;                                    // PL
+
+    void clear() { *this = NodeText(); }
+};
+
+// A point "pd" of a 19 x 19 board, or false.
+bool boardPoint(std::string_view value, int32_t& x, int32_t& y) {
+    if (value.size() != 2 || !isLower(value[0]) || !isLower(value[1])) return false;
+    x = value[0] - 'a';
+    y = value[1] - 'a';
+    return x < 19 && y < 19;
+}
+
+// Adds a point value, or a rectangle "aa:cc" of them, to a point list text.
+void addPoints(std::string& list, std::string_view value) {
+    const size_t colon = value.find(':');
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    if (colon == std::string_view::npos) {
+        if (boardPoint(value, x1, y1)) appendPoint(list, x1, y1);
+        return;
+    }
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    if (!boardPoint(value.substr(0, colon), x1, y1) || !boardPoint(value.substr(colon + 1), x2, y2))
+        return;
+    for (int32_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+        for (int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+            appendPoint(list, x, y);
+}
+
+class StandardReader {
+  public:
+    StandardReader(TSgfParser& tree, std::string_view text) : tree_(tree), text_(text) {}
+
+    // Reads the first game tree; returns how many game trees the text holds.
+    int32_t run() {
+        const size_t start = text_.find('(');
+        if (start == std::string_view::npos) throw LibraryError(LibraryProblem::NotSgf, {});
+        at_ = start;
+        readGameTree();
+        int32_t trees = 1;
+        // The rest: further game trees, counted only.
+        for (;;) {
+            skipBlanks();
+            if (at_ >= text_.size() || text_[at_] != '(') break;
+            skipGameTree();
+            ++trees;
+        }
+        return trees;
+    }
+
+  private:
+    // A variation's state: what its parentheses save and restore.
+    struct Frame {
+        int32_t parent;    // the move the variation goes on from, or -1 for the root
+        std::string black; // setup stones of move-less nodes, waiting for the next move
+        std::string white;
+        std::string comment;
+    };
+
+    void skipBlanks() {
+        while (at_ < text_.size() && isBlank(text_[at_]))
+            ++at_;
+    }
+
+    // The first game tree, iteratively: variations may nest as deep as the file is long.
+    void readGameTree() {
+        std::vector<Frame> frames;
+        Frame current{-1, {}, {}, {}};
+        bool seenRoot = false;
+        int32_t open = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '(') {
+                ++at_;
+                ++open;
+                frames.push_back(current);
+            } else if (c == ')') {
+                ++at_;
+                --open;
+                if (!frames.empty()) {
+                    current = std::move(frames.back());
+                    frames.pop_back();
+                }
+                if (open == 0) return;
+            } else if (c == ';' || (!seenRoot && isUpper(c))) {
+                // A root written without its ";" is read as the root all the same.
+                if (c == ';') ++at_;
+                readNode();
+                if (!seenRoot) {
+                    seenRoot = true;
+                    takeRoot(current);
+                } else {
+                    takeNode(current);
+                }
+            } else if (c == '[') {
+                ++at_; // a value outside any node
+                skipValue();
+            } else {
+                ++at_; // anything else between nodes
+            }
+        }
+    }
+
+    void skipGameTree() {
+        int32_t open = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '[') {
+                skipValue();
+            } else if (c == '(') {
+                ++open;
+            } else if (c == ')') {
+                if (--open == 0) return;
+            }
+        }
+    }
+
+    void skipValue() {
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '\\')
+                ++at_;
+            else if (c == ']')
+                return;
+        }
+    }
+
+    // The value after "[": escapes resolved, an escaped line end (a soft break) dropped.
+    std::string readValue() {
+        std::string value;
+        while (at_ < text_.size()) {
+            const size_t end = text_.find_first_of("\\]", at_);
+            if (end == std::string_view::npos) {
+                value.append(text_.substr(at_));
+                at_ = text_.size();
+                break;
+            }
+            value.append(text_.substr(at_, end - at_));
+            at_ = end + 1;
+            if (text_[end] == ']') break;
+            if (at_ >= text_.size()) break;
+            const char escaped = text_[at_++];
+            if (escaped == '\r' || escaped == '\n') {
+                // "\" then a line end: the line end is no part of the text (CR LF as one).
+                const char next = at_ < text_.size() ? text_[at_] : '\0';
+                if ((next == '\r' || next == '\n') && next != escaped) ++at_;
+                continue;
+            }
+            value += escaped;
+        }
+        return value;
+    }
+
+    void readNode() {
+        node_.clear();
+        std::string name;
+        for (;;) {
+            skipBlanks();
+            if (at_ >= text_.size()) return;
+            const char c = text_[at_];
+            if (isUpper(c)) {
+                name.clear();
+                // Lower-case letters in a name are an old form (FF[3]): left out.
+                while (at_ < text_.size() && (isUpper(text_[at_]) || isLower(text_[at_]))) {
+                    if (isUpper(text_[at_])) name += text_[at_];
+                    ++at_;
+                }
+                skipBlanks();
+                while (at_ < text_.size() && text_[at_] == '[') {
+                    ++at_;
+                    property(name, readValue());
+                    skipBlanks();
+                }
+            } else if (c == '[') {
+                // A value without a name belongs to nothing.
+                ++at_;
+                skipValue();
+            } else if (c == ';' || c == '(' || c == ')') {
+                return;
+            } else {
+                ++at_;
+            }
+        }
+    }
+
+    void property(const std::string& name, std::string value) {
+        if ((name == "B" || name == "W") && node_.moveKind == 0) {
+            node_.moveKind = name == "B" ? NodeKind::BlackMove : NodeKind::WhiteMove;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (value.empty() || value == "tt") {
+                node_.moveValid = true; // a pass
+            } else if (boardPoint(value, x, y)) {
+                node_.x = x;
+                node_.y = y;
+                node_.moveValid = true;
+            }
+        } else if (name == "C") {
+            if (!node_.comment.empty()) node_.comment += '\n';
+            node_.comment += value;
+        } else if (name == "AB") {
+            addPoints(node_.black, value);
+        } else if (name == "AW") {
+            addPoints(node_.white, value);
+        } else if (name == "LB") {
+            int32_t x = 0;
+            int32_t y = 0;
+            if (value.size() >= 3 && value[2] == ':' && boardPoint(value.substr(0, 2), x, y)) {
+                if (!node_.labels.empty()) node_.labels += '|';
+                node_.labels += value;
+            }
+        } else if (name == "TR") {
+            addPoints(node_.triangles, value);
+        } else if (name == "SQ") {
+            addPoints(node_.squares, value);
+        } else if (name == "CR") {
+            addPoints(node_.circles, value);
+        } else if (name == "MA") {
+            addPoints(node_.marks, value);
+        } else if (name == "SZ") {
+            node_.size = value;
+        } else if (name == "PL") {
+            node_.player = value;
+        } else if (name == "PB" || name == "PW" || name == "PC" || name == "RE" || name == "DT" ||
+                   name == "EV" || name == "GN" || name == "BR" || name == "WR" || name == "GC") {
+            node_.info.emplace_back(name, std::move(value));
+        }
+    }
+
+    // The root's properties belong to the root: game information, its comment, who moves
+    // first; its stones are shown with its first moves.
+    void takeRoot(Frame& frame) {
+        if (!node_.size.empty() && node_.size != "19" && node_.size != "19:19")
+            throw LibraryError(LibraryProblem::BoardSize, {}, node_.size);
+        InfoHeader& info = tree_.Info;
+        info = InfoHeader();
+        for (const auto& [name, value] : node_.info) {
+            std::string& field = name == "PB"   ? info.PlayerBlack
+                                 : name == "PW" ? info.PlayerWhite
+                                 : name == "PC" ? info.Place
+                                 : name == "RE" ? info.Result
+                                 : name == "DT" ? info.Date
+                                 : name == "EV" ? info.Event
+                                 : name == "GN" ? info.GameName
+                                 : name == "BR" ? info.BlackRank
+                                 : name == "WR" ? info.WhiteRank
+                                                : info.GameComment;
+            field = value;
+        }
+        info.RootComment = node_.comment;
+        if (node_.player == "W" || node_.player == "w") tree_.FirstKind = NodeKind::WhiteMove;
+        playerGiven_ = !node_.player.empty();
+        rootLabels_ = node_.labels;
+        // A move in the root is a first move like any other.
+        if (node_.moveKind != 0) {
+            takeNode(frame);
+            return;
+        }
+        frame.black = node_.black;
+        frame.white = node_.white;
+    }
+
+    // A node below the root: a move becomes a node of the tree, carrying the stones of the
+    // move-less nodes above it; a node without a move passes its stones (and a comment of its
+    // own) on to the moves below.
+    void takeNode(Frame& frame) {
+        if (node_.moveKind == 0 || !node_.moveValid) {
+            appendList(frame.black, node_.black);
+            appendList(frame.white, node_.white);
+            // The comment of a node that only says something goes with the next move; a node of
+            // setup stones keeps its own, as the library's setup nodes do, which nothing shows.
+            const bool setup = !node_.black.empty() || !node_.white.empty();
+            if (!setup && !node_.comment.empty()) {
+                if (!frame.comment.empty()) frame.comment += '\n';
+                frame.comment += node_.comment;
+            }
+            return;
+        }
+        if (!firstMoveSeen_) {
+            firstMoveSeen_ = true;
+            if (!playerGiven_) tree_.FirstKind = node_.moveKind;
+        }
+        std::string comment = std::move(frame.comment);
+        if (!node_.comment.empty()) {
+            if (!comment.empty()) comment += '\n';
+            comment += node_.comment;
+        }
+        appendList(frame.black, node_.black);
+        appendList(frame.white, node_.white);
+
+        // One move twice from the same place, in two variations, is one node whose lines are
+        // both: a dictionary often starts each family with the same first moves. A move that
+        // brings setup stones is a position of its own and stays apart.
+        const bool plain = frame.black.empty() && frame.white.empty();
+        const uint64_t key = (uint64_t(uint32_t(frame.parent + 1)) << 24) |
+                             (uint64_t(node_.moveKind) << 16) | (uint64_t(node_.x) << 8) |
+                             uint64_t(node_.y);
+        auto known = moveIndex_.end();
+        bool added = true;
+        if (plain) std::tie(known, added) = moveIndex_.try_emplace(key, int32_t(moves_.size()));
+        const int32_t index = added ? int32_t(moves_.size()) : known->second;
+        if (!added) {
+            Move& move = moves_[size_t(known->second)];
+            if (!comment.empty() && move.comment.find(comment) == std::string::npos) {
+                if (!move.comment.empty()) move.comment += '\n';
+                move.comment += comment;
+            }
+            if (move.labels.empty()) move.labels = node_.labels;
+        } else {
+            Move move;
+            move.kind = node_.moveKind;
+            move.x = node_.x;
+            move.y = node_.y;
+            move.comment = std::move(comment);
+            move.labels = node_.labels;
+            move.black = frame.black;
+            move.white = frame.white;
+            move.triangles = node_.triangles;
+            move.squares = node_.squares;
+            move.circles = node_.circles;
+            move.marks = node_.marks;
+            if (frame.parent < 0) {
+                rootChildren_.push_back(int32_t(moves_.size()));
+            } else {
+                moves_[size_t(frame.parent)].children.push_back(int32_t(moves_.size()));
+            }
+            moves_.push_back(std::move(move));
+        }
+        frame.parent = index;
+        frame.black.clear();
+        frame.white.clear();
+    }
+
+  public:
+    // Every move into the tree, depth first in file order, so that each node's parent is the
+    // nearest earlier node one move shallower, as the tree finds it.
+    void emit() {
+        struct Open {
+            int32_t move;
+            int32_t depth;
+        };
+        std::vector<Open> open;
+        for (auto child = rootChildren_.rbegin(); child != rootChildren_.rend(); ++child)
+            open.push_back({*child, 1});
+        while (!open.empty()) {
+            const Open at = open.back();
+            open.pop_back();
+            Move& move = moves_[size_t(at.move)];
+            const bool passInserted =
+                tree_.AddNode(move.x, move.y, move.kind, at.depth, move.comment, move.labels,
+                              PaddedValues(move.marks), PaddedValues(move.squares), move.triangles,
+                              move.black, move.white);
+            if (!move.circles.empty()) tree_.addMarkup(*tree_.Current, {}, move.circles);
+            const int32_t below = wrapAdd(at.depth, passInserted ? 2 : 1);
+            for (auto child = move.children.rbegin(); child != move.children.rend(); ++child)
+                open.push_back({*child, below});
+            // What is in the tree is not needed twice.
+            move = Move();
+        }
+    }
+
+    bool hasMoves() const { return !moves_.empty(); }
+
+  private:
+    struct Move {
+        int32_t kind = 0;
+        int32_t x = PassCoord;
+        int32_t y = PassCoord;
+        std::string comment;
+        std::string labels;
+        std::string black;
+        std::string white;
+        std::string triangles;
+        std::string squares;
+        std::string circles;
+        std::string marks;
+        std::vector<int32_t> children;
+    };
+    std::vector<Move> moves_;
+    std::vector<int32_t> rootChildren_;
+    std::unordered_map<uint64_t, int32_t> moveIndex_;
+
+    static void appendList(std::string& list, const std::string& more) {
+        if (more.empty()) return;
+        if (!list.empty()) list += '|';
+        list += more;
+    }
+
+    TSgfParser& tree_;
+    std::string_view text_;
+    size_t at_ = 0;
+    NodeText node_;
+    bool playerGiven_ = false;
+    bool firstMoveSeen_ = false;
+
+  public:
+    std::string rootLabels_;
+};
+
+} // namespace
+
+int32_t TSgfParser::ParseStandardText(std::string_view utf8) {
+    Clear();
+    Info = InfoHeader();
+    FirstKind = NodeKind::BlackMove;
+    Utf8Text = true;
+    StandardReader reader(*this, utf8);
+    const int32_t trees = reader.run();
+    if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});
+    reader.emit();
+    if (!reader.rootLabels_.empty()) addMarkup(*Root, reader.rootLabels_, {});
+    Current = Root;
+    return trees;
+}
+
+} // namespace malvoren
