@@ -97,9 +97,14 @@ bool TSgfParser::AddNode(int32_t x, int32_t y, int32_t kind, int32_t depth,
     // Most nodes have none of these texts and get no record.
     if (!labels.empty() || !marks.empty() || !squares.empty() || !triangles.empty() ||
         !blackStones.empty() || !whiteStones.empty()) {
-        auto* markup = new (texts_.allocate(sizeof(NodeMarkup), alignof(NodeMarkup))) NodeMarkup{
-            texts_.copy(labels),    texts_.copy(marks.packed()), texts_.copy(squares.packed()),
-            texts_.copy(triangles), texts_.copy(blackStones),    texts_.copy(whiteStones)};
+        auto* markup = new (texts_.allocate(sizeof(NodeMarkup), alignof(NodeMarkup)))
+            NodeMarkup{texts_.copy(labels),
+                       texts_.copy(marks.packed()),
+                       texts_.copy(squares.packed()),
+                       texts_.copy(triangles),
+                       texts_.copy(blackStones),
+                       texts_.copy(whiteStones),
+                       {}};
         node->markup_ = markup;
     }
 
