@@ -31,9 +31,10 @@ int64_t monotonicNow() {
     return int64_t(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Runs `program` in `directory` and returns the seconds from just before the spawn to the first
-// paint it reports.
-double secondsToFirstPaint(const std::string& program, const fs::path& directory) {
+// Runs `program` in `directory` (with `argument`, when given) and returns the seconds from just
+// before the spawn to the first paint it reports.
+double secondsToFirstPaint(const std::string& program, const fs::path& directory,
+                           const std::string& argument = {}) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -42,7 +43,8 @@ double secondsToFirstPaint(const std::string& program, const fs::path& directory
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()),
+                    argument.empty() ? nullptr : const_cast<char*>(argument.c_str()), nullptr};
 
     const int64_t start = monotonicNow();
     pid_t child = 0;
@@ -77,12 +79,14 @@ const fs::path& generatedLibraryDir() {
     return dir;
 }
 
-void runStartup(benchmark::State& state, const std::string& program, const fs::path& dir) {
+void runStartup(benchmark::State& state, const std::string& program, const fs::path& dir,
+                const std::string& argument = {}) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (auto _ : state) {
         try {
-            state.SetIterationTime(secondsToFirstPaint((kBenchDir / program).string(), dir));
+            state.SetIterationTime(
+                secondsToFirstPaint((kBenchDir / program).string(), dir, argument));
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;
@@ -103,10 +107,19 @@ void BM_StartupGenerated60k(benchmark::State& state) {
     runStartup(state, "startup-malvoren", generatedLibraryDir());
 }
 
+// The 60k library as a joseki file of another author, given on the command line: the standard
+// reader with its encoding detection. The working directory holds the shipped library, which is
+// not read.
+void BM_StartupOpened60k(benchmark::State& state) {
+    runStartup(state, "startup-malvoren", kShippedLibraryDir,
+               (generatedLibraryDir() / "tomulin.sgf").string());
+}
+
 BENCHMARK(BM_StartupBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShippedLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupGenerated60k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupOpened60k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

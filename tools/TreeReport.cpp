@@ -36,8 +36,8 @@ std::string escaped(std::string_view utf8) {
 }
 
 // Narrow texts are code page 936 bytes; they are printed decoded.
-std::string narrowField(std::string_view text) {
-    return escaped(cp936ToUtf8(text));
+std::string narrowField(std::string_view text, bool utf8 = false) {
+    return escaped(utf8 ? std::string(text) : cp936ToUtf8(text));
 }
 
 std::string_view withoutTrailingControl(std::string_view text) {
@@ -71,17 +71,19 @@ void dumpTree(const TSgfParser& tree, std::ostream& out) {
         {"RootComment", &info.RootComment},
     };
     for (const auto& [name, value] : fields)
-        out << "info\t" << name << '\t' << narrowField(withoutTrailingControl(*value)) << '\n';
+        out << "info\t" << name << '\t' << narrowField(withoutTrailingControl(*value), tree.Utf8Text) << '\n';
     out << "count\t" << tree.Count << '\n';
 
     int64_t index = 0;
     for (const ChessNode* node = tree.Root; node; node = node->Next, ++index) {
         out << "node\t" << index << '\t' << node->X << '\t' << node->Y << '\t' << node->Kind << '\t'
             << node->Depth << '\t' << node->ChildIndex << '\t' << node->ChildCount << '\t'
-            << narrowField(node->Children()) << '\t' << narrowField(node->Labels()) << '\t'
+            << narrowField(node->Children()) << '\t' << narrowField(node->Labels(), tree.Utf8Text) << '\t'
             << narrowField(tree.shownStoneList(*node, false)) << '\t'
             << narrowField(tree.shownStoneList(*node, true)) << '\t'
-            << escaped(utf16ToUtf8(node->Comment())) << '\n';
+            << escaped(tree.Utf8Text ? std::string(node->CommentText())
+                                     : utf16ToUtf8(node->Comment()))
+            << '\n';
     }
 }
 

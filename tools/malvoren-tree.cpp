@@ -10,6 +10,7 @@
 
 #include "JosekiAgree.h"
 #include "LibraryCheck.h"
+#include "LibraryFile.h"
 #include "Position.h"
 #include "SgfParser.h"
 #include "StudyPosition.h"
@@ -24,6 +25,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +34,16 @@ namespace {
 
 int usage() {
     std::cerr
-        << "usage: malvoren-tree dump FILE\n"
-           "       malvoren-tree stats FILE\n"
-           "       malvoren-tree check FILE\n"
+        << "usage: malvoren-tree dump [--sgf] [--encoding NAME] FILE\n"
+           "       malvoren-tree stats [--sgf] [--encoding NAME] FILE\n"
+           "       malvoren-tree check [--encoding NAME] FILE\n"
            "       malvoren-tree agree FILE REFERENCE...\n"
            "       malvoren-tree play [--numbers] < MOVES\n"
            "MOVES: one a line, \"row col\" (1..19, row 1 at the top) or \"pass\"; blank lines\n"
            "and lines starting with # are skipped.\n"
+           "--encoding NAME: the file is text in NAME (UTF-8, GB18030, Big5, Shift_JIS, ...); check\n"
+           "then reads it in the library's code page, so it runs on data/tomulin.utf8.sgf too.\n"
+           "--sgf: read the file as the program opens a joseki file of any author.\n"
            "check: plays every branch from the root as the browser does and prints one line per\n"
            "fault, \"KIND: WHERE: what\", KIND one of empty, branch, pass, history, setup,\n"
            "comment, unreachable. WHERE is the line of moves from the root in SGF letters\n"
@@ -178,9 +183,19 @@ bool readLibraryFile(const std::string& fileName, std::string& text) {
     return !in.bad();
 }
 
-int checkFile(const std::string& fileName) {
+// The file's text in the library's own code page: as it is, or decoded from `encoding` and
+// written in GB18030, whose two-byte codes are the library's.
+bool libraryText(const std::string& fileName, const std::optional<malvoren::Encoding>& encoding,
+                 std::string& text) {
+    if (!readLibraryFile(fileName, text)) return false;
+    if (!encoding || *encoding == malvoren::Encoding::Gb18030) return true;
+    text = malvoren::utf8ToGb18030(malvoren::decodeToUtf8(text, *encoding));
+    return true;
+}
+
+int checkFile(const std::string& fileName, const std::optional<malvoren::Encoding>& encoding) {
     std::string text;
-    if (!readLibraryFile(fileName, text)) {
+    if (!libraryText(fileName, encoding, text)) {
         std::cerr << "malvoren-tree check: cannot read " << fileName << '\n';
         return 2;
     }
@@ -219,6 +234,36 @@ int agreeFiles(const std::string& libraryName, const std::vector<std::string>& r
 } // namespace
 
 int main(int argc, char** argv) {
+    // Options of dump, stats and check, before the file: --encoding NAME reads the file in that
+    // encoding (for check: turned into the library's code page first); --sgf reads it as a joseki
+    // file of any author, as the program opens a file given to it.
+    std::optional<malvoren::Encoding> encoding;
+    bool anyAuthor = false;
+    if (argc >= 2) {
+        const std::string_view command = argv[1];
+        if (command == "dump" || command == "stats" || command == "check") {
+            std::vector<char*> rest{argv[0], argv[1]};
+            for (int i = 2; i < argc; ++i) {
+                const std::string_view arg = argv[i];
+                if (arg == "--encoding" && i + 1 < argc) {
+                    encoding = malvoren::encodingFromLabel(argv[++i]);
+                    if (!encoding) {
+                        std::cerr << "malvoren-tree: unknown encoding " << argv[i] << '\n';
+                        return 2;
+                    }
+                } else if (arg == "--sgf" && command != "check") {
+                    anyAuthor = true;
+                } else {
+                    rest.push_back(argv[i]);
+                }
+            }
+            rest.push_back(nullptr);
+            static std::vector<char*> kept;
+            kept = rest;
+            argc = int(kept.size()) - 1;
+            argv = kept.data();
+        }
+    }
     if (argc >= 2 && std::string_view(argv[1]) == "play") {
         if (argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--numbers")) return usage();
         std::ios::sync_with_stdio(false);
@@ -233,19 +278,29 @@ int main(int argc, char** argv) {
     const std::string fileName = argv[2];
     if (command == "check") {
         std::ios::sync_with_stdio(false);
-        return checkFile(fileName);
+        return checkFile(fileName, encoding);
     }
     if (command != "dump" && command != "stats") return usage();
 
     std::ios::sync_with_stdio(false);
-    malvoren::TSgfParser tree;
+    auto owned = std::make_unique<malvoren::TSgfParser>();
     const auto start = std::chrono::steady_clock::now();
     try {
-        tree.Parse(fileName);
-    } catch (const malvoren::FileOpenError& error) {
+        if (anyAuthor) {
+            owned = malvoren::openLibrary(fileName, encoding).tree;
+        } else if (encoding) {
+            std::string text;
+            if (!libraryText(fileName, encoding, text))
+                throw malvoren::FileOpenError(fileName);
+            owned->ParseText(text);
+        } else {
+            owned->Parse(fileName);
+        }
+    } catch (const malvoren::LibraryError& error) {
         std::cerr << error.what() << '\n';
         return 1;
     }
+    malvoren::TSgfParser& tree = *owned;
     const std::chrono::duration<double, std::milli> loadTime =
         std::chrono::steady_clock::now() - start;
 

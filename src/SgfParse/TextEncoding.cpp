@@ -329,4 +329,39 @@ bool decodesCleanly(std::string_view bytes, Encoding encoding) {
     return clean;
 }
 
+std::string utf8ToGb18030(std::string_view utf8) {
+    const iconv_t cd = iconv_open("GB18030", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+    std::string out;
+    out.resize(utf8.size() * 2 + 16);
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* to = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) {
+            const size_t used = size_t(to - out.data());
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+            outLeft = out.size() - used;
+        } else {
+            // A byte that is no UTF-8: a question mark for it, and on.
+            if (outLeft == 0) {
+                const size_t used = size_t(to - out.data());
+                out.resize(out.size() * 2);
+                to = out.data() + used;
+                outLeft = out.size() - used;
+            }
+            *to++ = '?';
+            --outLeft;
+            ++in;
+            --inLeft;
+        }
+    }
+    out.resize(size_t(to - out.data()));
+    iconv_close(cd);
+    return out;
+}
+
 } // namespace malvoren

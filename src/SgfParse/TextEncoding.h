@@ -65,4 +65,8 @@ std::u16string decodeToUtf16(std::string_view bytes, Encoding encoding);
 // mean text in another encoding, typically UTF-16 without its byte-order mark).
 bool decodesCleanly(std::string_view bytes, Encoding encoding);
 
+// UTF-8 text written in GB18030, whose one- and two-byte codes are those of code page 936, the
+// library's: every character has a code, so nothing is lost. Invalid UTF-8 becomes "?".
+std::string utf8ToGb18030(std::string_view utf8);
+
 } // namespace malvoren
