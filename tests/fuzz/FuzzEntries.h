@@ -16,4 +16,9 @@ int fuzzReader(const uint8_t* data, size_t size);
 // and checks after every step what must always hold (see PositionFuzzEntry.cpp for the format).
 int fuzzPosition(const uint8_t* data, size_t size);
 
+// Opens bytes as a joseki file of any author (the encodings, the standard reader) and walks what
+// it made; and reads them as the library from a file, in pieces, comparing with the same bytes
+// read at once.
+int fuzzStandard(const uint8_t* data, size_t size);
+
 } // namespace malvoren::fuzz

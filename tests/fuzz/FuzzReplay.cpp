@@ -3,7 +3,7 @@
 // regular file in each directory given (in name order), goes through one fuzzer's entry. A fault
 // aborts the process, so the test that runs this fails on the input it names last.
 //
-//   FuzzReplay reader|position [--optional] PATH...
+//   FuzzReplay reader|position|standard [--optional] PATH...
 //
 // A path after --optional that does not exist is passed over; when that leaves nothing to replay
 // the exit status is 77, which the test reports as skipped.
@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     int (*entry)(const uint8_t*, size_t) = nullptr;
     if (fuzzer == "reader") entry = malvoren::fuzz::fuzzReader;
     if (fuzzer == "position") entry = malvoren::fuzz::fuzzPosition;
+    if (fuzzer == "standard") entry = malvoren::fuzz::fuzzStandard;
     if (!entry) {
-        std::fprintf(stderr, "usage: %s reader|position [--optional] PATH...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s reader|position|standard [--optional] PATH...\n", argv[0]);
         return 2;
     }
 
