@@ -14,6 +14,7 @@
 #include "ByteScan.h"
 #include "LibraryGenerator.h"
 #include "LoadProcess.h"
+#include "LibraryFile.h"
 #include "SgfParser.h"
 
 #include <benchmark/benchmark.h>
@@ -65,7 +66,9 @@ void scanBenchmark(benchmark::State& state, const Library& library) {
     setPerNode(state, library);
 }
 
-void parseBenchmark(benchmark::State& state, const Library& library) {
+// `standard`: the file is opened as a joseki file of any author (readRegularFile, the encoding
+// detected, the text decoded to UTF-8, the standard reader); otherwise the library reader.
+void parseBenchmark(benchmark::State& state, const Library& library, bool standard) {
     std::array<double, 5> scans{};
     for (double& scan : scans) {
         const auto start = Clock::now();
@@ -80,7 +83,10 @@ void parseBenchmark(benchmark::State& state, const Library& library) {
     for (auto _ : state) {
         auto tree = std::make_unique<malvoren::TSgfParser>();
         const auto start = Clock::now();
-        tree->Parse(library.fileName);
+        if (standard)
+            tree = malvoren::openLibrary(library.fileName).tree;
+        else
+            tree->Parse(library.fileName);
         const double elapsed = Seconds(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         parseSeconds += elapsed;
@@ -95,7 +101,7 @@ void parseBenchmark(benchmark::State& state, const Library& library) {
     }
     setPerNode(state, library);
     state.counters["vs_scan"] = parseSeconds / double(state.iterations()) / scans[2];
-    if (library.peakMiB >= 0) state.counters["peak_MiB"] = library.peakMiB;
+    if (library.peakMiB >= 0 && !standard) state.counters["peak_MiB"] = library.peakMiB;
 }
 
 } // namespace
@@ -144,7 +150,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Scan/" + library.label).c_str(), scanBenchmark, library)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
-        benchmark::RegisterBenchmark(("Parse/" + library.label).c_str(), parseBenchmark, library)
+        benchmark::RegisterBenchmark(("Parse/" + library.label).c_str(), parseBenchmark, library,
+                                     false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("ParseStandard/" + library.label).c_str(), parseBenchmark,
+                                     library, true)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
