@@ -101,6 +101,7 @@ TreeStats collectStats(const TSgfParser& tree) {
         if (!isSetupNode(*node) && node->ChildCount == 0) ++stats.leaves;
         if (node->Depth > stats.deepestLine) stats.deepestLine = node->Depth;
         if (!node->Labels().empty()) ++stats.labelledNodes;
+        if (node->Annotations() != 0) ++stats.annotatedNodes;
         const bool commented =
             isRoot ? !trimControl(tree.Info.RootComment).empty() : !node->CommentText().empty();
         if (commented) ++stats.commentedNodes;
@@ -116,6 +117,7 @@ void printStats(const TreeStats& stats, double loadMilliseconds, std::ostream& o
         << "leaves " << stats.leaves << '\n'
         << "deepest_line " << stats.deepestLine << '\n'
         << "labelled_nodes " << stats.labelledNodes << '\n'
+        << "annotated_nodes " << stats.annotatedNodes << '\n'
         << "commented_nodes " << stats.commentedNodes << '\n'
         << "load_ms " << std::fixed << std::setprecision(1) << loadMilliseconds << '\n';
 }

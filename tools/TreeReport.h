@@ -21,6 +21,7 @@ struct TreeStats {
     int64_t leaves = 0;     // root, move and pass nodes without children
     int64_t deepestLine = 0;
     int64_t labelledNodes = 0;
+    int64_t annotatedNodes = 0; // with TE, BM, DO, IT, GB, GW, DM or UC
     int64_t commentedNodes = 0; // the root counts when the library has a root comment
 };
 

@@ -38,6 +38,7 @@ struct NodeMarkup {
     std::string_view BlackStones; // the node's own black stones (AB after another of its values)
     std::string_view WhiteStones; // its own white stones, the same way
     std::string_view Circles;     // CR, as a point list text (files of other authors only)
+    uint16_t Annotations = 0;     // TE, BM, DO, IT, GB, GW, DM, UC (see Annotation.h)
 };
 
 // One node of the joseki library. Nodes form a single doubly linked list in reading order,
@@ -82,6 +83,8 @@ class ChessNode {
     std::string Squares() const { return PaddedValues::unpack(markup().Squares); }
     std::string_view Triangles() const { return markup().Triangles; }
     std::string_view Circles() const { return markup().Circles; }
+    // What the file says of the move and the position (Annotation.h), 0 for nothing.
+    uint16_t Annotations() const { return markup().Annotations; }
 
     // The black and the white setup stones put on the board when the node is shown, as point
     // list texts: the node's own list, then, for a node that is not a setup node itself, the

@@ -213,10 +213,12 @@ std::u16string TSgfParser::commentOf(const ChessNode& node) const {
     return Utf8Text ? utf8ToUtf16(text) : cp936ToUtf16(text);
 }
 
-void TSgfParser::addMarkup(ChessNode& node, std::string_view labels, std::string_view circles) {
+void TSgfParser::addMarkup(ChessNode& node, std::string_view labels, std::string_view circles,
+                           uint16_t annotations) {
     NodeMarkup markup = node.markup();
     if (!labels.empty()) markup.Labels = texts_.copy(labels);
     if (!circles.empty()) markup.Circles = texts_.copy(circles);
+    markup.Annotations |= annotations;
     node.markup_ =
         new (texts_.allocate(sizeof(NodeMarkup), alignof(NodeMarkup))) NodeMarkup(markup);
 }

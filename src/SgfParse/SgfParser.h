@@ -147,8 +147,10 @@ class TSgfParser {
     // A node's comment and the root's, decoded as the tree keeps its texts.
     std::u16string commentOf(const ChessNode& node) const;
 
-    // Adds labels (for the root, which AddNode makes itself) or circles to a node's markup.
-    void addMarkup(ChessNode& node, std::string_view labels, std::string_view circles);
+    // Adds labels (for the root, which AddNode makes itself), circles or annotations to a node's
+    // markup.
+    void addMarkup(ChessNode& node, std::string_view labels, std::string_view circles,
+                   uint16_t annotations = 0);
 
   private:
     // The tree owns its nodes mutably; the const look-ups hand them out read-only.

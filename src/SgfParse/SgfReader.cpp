@@ -4,6 +4,7 @@
 // on the same line, and gives the tree its shape through a depth counter that each move and pass
 // raises, "(" saves and ")" restores.
 
+#include "Annotation.h"
 #include "PointList.h"
 #include "SgfParser.h"
 #include "WrapInt.h"
@@ -45,6 +46,7 @@ enum State : int {
     Mark = 17,           // MA
     Square = 18,         // SQ
     Pass = 20,           // TR, N, L, LB or a deep C first in a node
+    Annotate = 23,       // TE, BM, DO, IT, GB, GW, DM, UC: what the file says of a move
     BlackStoneList = 21, // AB after another value
     WhiteStoneList = 22, // AW after another value
 };
@@ -82,6 +84,15 @@ State twoLetterState(int first, int second) {
         return Mark;
     case pair('S', 'Q'):
         return Square;
+    case pair('T', 'E'):
+    case pair('B', 'M'):
+    case pair('D', 'O'):
+    case pair('I', 'T'):
+    case pair('G', 'B'):
+    case pair('G', 'W'):
+    case pair('D', 'M'):
+    case pair('U', 'C'):
+        return Annotate;
     default:
         return None;
     }
@@ -248,7 +259,8 @@ class LibraryReader {
     // Recognises a property at c. Every test runs; a later one replaces the state an earlier
     // one set.
     void recognise(unsigned char c, int before, int after) {
-        if (c == 'B' && after != 'R') {
+        // BM is an annotation, not a black move.
+        if (c == 'B' && after != 'R' && after != 'M') {
             depth_ = wrapAdd(depth_, 1);
             state_ = Black;
         }
@@ -269,6 +281,10 @@ class LibraryReader {
         }
         if (const State id = twoLetterState(c, after); id != None) {
             state_ = id;
+            if (id == Annotate) {
+                annotationName_[0] = char(c);
+                annotationName_[1] = char(after);
+            }
             skip_ = true;
         }
         // A node whose first property is TR, N, L or LB, or C two moves deep or more, is how
@@ -340,6 +356,10 @@ class LibraryReader {
             tree_.AddNode(PassCoord, PassCoord, 0, depth_, {}, {}, {}, {}, {}, {}, {});
             state_ = None;
             break;
+        case Annotate:
+            addAnnotation(annotations_, std::string_view(annotationName_, 2), bufferedValue());
+            state_ = None;
+            break;
         case BlackStoneList:
         case WhiteStoneList: {
             int32_t x = 0;
@@ -391,6 +411,7 @@ class LibraryReader {
             if (tree_.AddNode(moveX_, moveY_, pendingKind_, depth_, comment_, labels_, marks_,
                               squares_, triangles_, blackList_, whiteList_))
                 depth_ = wrapAdd(depth_, 1);
+            if (annotations_ != 0) tree_.addMarkup(*tree_.Current, {}, {}, annotations_);
         }
         pendingKind_ = 0;
     }
@@ -398,6 +419,7 @@ class LibraryReader {
     void startNode() {
         state_ = None;
         pendingKind_ = 0;
+        annotations_ = 0;
         comment_.clear();
         labels_.clear();
         marks_.clear();
@@ -462,6 +484,8 @@ class LibraryReader {
     int32_t moveX_ = RootCoord;
     int32_t moveY_ = RootCoord;
     int pendingKind_ = 0;
+    uint16_t annotations_ = 0; // of the node being read; a node without a move drops them
+    char annotationName_[2] = {};
     int32_t depth_ = 0;
     std::vector<int32_t> depthStack_;
     int64_t nodeCounter_ = 0;

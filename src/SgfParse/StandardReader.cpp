@@ -4,6 +4,7 @@
 // It builds the same tree as the library reader, node by node in the order of the file, so that
 // the browser, the study window and the tools see one kind of tree.
 
+#include "Annotation.h"
 #include "LibraryError.h"
 #include "PointList.h"
 #include "SgfParser.h"
@@ -47,6 +48,7 @@ struct NodeText {
     std::vector<std::pair<std::string, std::string>> info; // root properties the tree keeps
     std::string size;                                      // SZ
     std::string player;                                    // PL
+    uint16_t annotations = 0;
 
     void clear() { *this = NodeText(); }
 };
@@ -234,6 +236,7 @@ class StandardReader {
     }
 
     void property(const std::string& name, std::string value) {
+        if (addAnnotation(node_.annotations, name, value)) return;
         if ((name == "B" || name == "W") && node_.moveKind == 0) {
             node_.moveKind = name == "B" ? NodeKind::BlackMove : NodeKind::WhiteMove;
             int32_t x = 0;
@@ -369,6 +372,7 @@ class StandardReader {
             move.squares = node_.squares;
             move.circles = node_.circles;
             move.marks = node_.marks;
+            move.annotations = node_.annotations;
             if (frame.parent < 0) {
                 rootChildren_.push_back(int32_t(moves_.size()));
             } else {
@@ -400,7 +404,8 @@ class StandardReader {
                 tree_.AddNode(move.x, move.y, move.kind, at.depth, move.comment, move.labels,
                               PaddedValues(move.marks), PaddedValues(move.squares), move.triangles,
                               move.black, move.white);
-            if (!move.circles.empty()) tree_.addMarkup(*tree_.Current, {}, move.circles);
+            if (!move.circles.empty() || move.annotations != 0)
+                tree_.addMarkup(*tree_.Current, {}, move.circles, move.annotations);
             const int32_t below = wrapAdd(at.depth, passInserted ? 2 : 1);
             for (auto child = move.children.rbegin(); child != move.children.rend(); ++child)
                 open.push_back({*child, below});
@@ -424,6 +429,7 @@ class StandardReader {
         std::string squares;
         std::string circles;
         std::string marks;
+        uint16_t annotations = 0;
         std::vector<int32_t> children;
     };
     std::vector<Move> moves_;

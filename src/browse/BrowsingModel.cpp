@@ -129,6 +129,7 @@ BranchPreview BrowsingModel::preview(int k) const {
     const ChessNode* child = branch.node;
     if (!child) return preview;
     preview.hasNode = true;
+    preview.annotations = branch.annotations;
     preview.firstSentence = firstSentence(tree_.commentOf(*child));
     preview.lines = linesBelow(child);
     preview.leaf = child->ChildCount == 0;
@@ -232,6 +233,7 @@ void BrowsingModel::showBranches() {
     for (size_t k = 0; k < items_.size(); ++k) {
         Branch branch = branchOf(items_[k]);
         branch.node = tree_.childOf(node_, int32_t(k + 1));
+        if (branch.node) branch.annotations = branch.node->Annotations();
         if (branch.kind == Branch::Kind::Pass && passBranch_ < 0) passBranch_ = int(k);
         branches_.push_back(std::move(branch));
     }

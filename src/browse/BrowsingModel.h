@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Annotation.h"
 #include "Board.h"
 #include "Position.h"
 #include "SgfParser.h"
@@ -25,6 +26,7 @@ struct Branch {
     // letter but takes no click. {0, 0} for the others.
     BoardPoint point;
     const ChessNode* node = nullptr; // the node the tree gives for this branch, if any
+    uint16_t annotations = 0;        // what the file says of its move (Annotation.h)
     std::string text;                // Kind::Other only: the item as the library lists it
 };
 
@@ -61,6 +63,7 @@ struct BranchPreview {
     bool leaf = false;            // the branch ends its line
     std::u16string sharing;       // the letters of later branches on the same point ("BC")
     bool hasNode = false;         // false: the library lists the branch but holds no node
+    uint16_t annotations = 0;     // what the file says of the branch's move (Annotation.h)
 };
 
 // The first sentence of a comment, its end mark included; the whole comment, trimmed, when it

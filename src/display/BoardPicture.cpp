@@ -32,6 +32,12 @@ constexpr int kSmallText = 12;
 constexpr int kLetterText = 16;
 
 const QColor kLetterColour(0, 128, 0);
+const QColor kGoodColour(0, 80, 210);
+const QColor kBadColour(205, 0, 0);
+const QColor kDoubtfulColour(200, 110, 0);
+const QColor kInterestingColour(140, 0, 170);
+
+
 const QColor kRimColour(64, 64, 64);
 
 // An image of `size` logical pixels at `ratio`, filled with `fill`.
@@ -163,6 +169,41 @@ void drawStones(QPainter& painter, const BoardContent& content, const BoardPictu
     }
 }
 
+// The colour and the mark of a branch letter for what the file says of its move.
+void drawJudgedLetter(QPainter& painter, int px, int py, const QString& letter,
+                      uint16_t annotations) {
+    QColor colour = kLetterColour;
+    Qt::PenStyle mark = Qt::NoPen;
+    int markY = py + 7;
+    switch (Annotation::move(annotations)) {
+    case Annotation::Good:
+        colour = kGoodColour;
+        mark = Qt::SolidLine;
+        markY = py - 7;
+        break;
+    case Annotation::Bad:
+        colour = kBadColour;
+        mark = Qt::SolidLine;
+        break;
+    case Annotation::Doubtful:
+        colour = kDoubtfulColour;
+        mark = Qt::DotLine;
+        break;
+    case Annotation::Interesting:
+        colour = kInterestingColour;
+        mark = Qt::DashLine;
+        break;
+    default:
+        break;
+    }
+    painter.setPen(colour);
+    drawCellText(painter, px - 5, py - 9, letter);
+    if (mark == Qt::NoPen) return;
+    painter.setPen(QPen(colour, 2, mark, Qt::FlatCap));
+    painter.drawLine(px - 5, markY, px + 6, markY);
+    painter.setPen(kLetterColour);
+}
+
 // The branch letters: A for the first child, B for the second, and so on. A pass, or an item
 // that names no board point, draws nothing but still takes its letter. Where several branches
 // share a point, the first one's letter shows: it is the one a click there plays.
@@ -180,7 +221,12 @@ void drawBranchLetters(QPainter& painter, const BoardContent& content,
         const int px = kLinePitch * point.col;
         const int py = kLinePitch * point.row;
         painter.drawImage(QPoint(px - 6, py - 6), pictures.pic_a());
-        drawCellText(painter, px - 5, py - 9, QString(QChar(char16_t(u'A' + k))));
+        const QString letter(QChar(char16_t(u'A' + k)));
+        const uint16_t annotations = content.branches[k].annotations;
+        if (content.annotationColours && Annotation::move(annotations) != 0)
+            drawJudgedLetter(painter, px, py, letter, annotations);
+        else
+            drawCellText(painter, px - 5, py - 9, letter);
     }
 }
 

@@ -87,6 +87,10 @@ struct BoardContent {
     std::string_view squares = {};
     std::string_view circles = {};
     std::string_view crosses = {};
+    // Letters of branches the file judges (Annotation.h) in colours of their own, each with a
+    // mark beside the colour: a bar under a bad move, dots under a doubtful one, dashes under an
+    // interesting one, a bar over a good one. Off: every letter green.
+    bool annotationColours = false;
 };
 
 // Composes the whole picture off screen in one pass: ground, grid, star points, coordinates,

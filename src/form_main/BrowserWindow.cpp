@@ -67,6 +67,38 @@ QPushButton* pictureButton(QWidget* parent, const QString& text, ButtonPicture p
 
 const QString kPassTip = QStringLiteral("脱先（空格键）");
 
+// What the file says of a move, as the letter's tooltip names it.
+QString moveJudgement(uint16_t annotations) {
+    switch (Annotation::move(annotations)) {
+    case Annotation::Bad:
+        return QStringLiteral("错误");
+    case Annotation::Doubtful:
+        return QStringLiteral("疑问手");
+    case Annotation::Interesting:
+        return QStringLiteral("有趣的骗着");
+    case Annotation::Good:
+        return QStringLiteral("好手");
+    default:
+        return {};
+    }
+}
+
+// What the file says of the position, for the status bar.
+QString positionJudgement(uint16_t annotations) {
+    switch (Annotation::position(annotations)) {
+    case Annotation::GoodForBlack:
+        return QStringLiteral("黑好");
+    case Annotation::GoodForWhite:
+        return QStringLiteral("白好");
+    case Annotation::Even:
+        return QStringLiteral("两分");
+    case Annotation::Unclear:
+        return QStringLiteral("不明");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent, const QString& fileName)
@@ -325,6 +357,15 @@ void TForm1::addOpenButton() {
         encodingMenu_->popup(ToolButton_Open->mapToGlobal(QPoint(0, ToolButton_Open->height())));
     });
     addAction(reencode);
+    menu->addSeparator();
+    annotationColours_ = menu->addAction(QStringLiteral("好坏手颜色"));
+    annotationColours_->setCheckable(true);
+    annotationColours_->setChecked(
+        QSettings().value(QStringLiteral("view/annotationColours"), true).toBool());
+    connect(annotationColours_, &QAction::toggled, this, [this](bool on) {
+        QSettings().setValue(QStringLiteral("view/annotationColours"), on);
+        drawBoard();
+    });
     ToolButton_Open->setMenu(menu);
     fillRecentMenu();
 }
@@ -400,6 +441,7 @@ void TForm1::loadNodeInfo() {
     const int pass = model_->passBranch();
     Button1->setVisible(pass >= 0);
     passAction_->setEnabled(pass >= 0);
+    showJudgement();
     Button1->setToolTip(pass >= 0 ? kPassTip + QLatin1Char('\n') + branchPreview(pass) : kPassTip);
 }
 
@@ -418,6 +460,7 @@ void TForm1::playAt(int x, int y) {
 
 void TForm1::showStep(const Step& step) {
     if (step.result == Step::Result::Refused) {
+        judgementShown_ = false;
         pane_->setStatusText(QString::fromUtf8(step.refusal()));
         return;
     }
@@ -437,6 +480,20 @@ void TForm1::stepBack() {
     repaintStatusBar();
 }
 
+// The file's judgement of the position on show, in the status bar; a judgement shown before
+// goes when the next node has none.
+void TForm1::showJudgement() {
+    const ChessNode* node = model_->node();
+    const QString judgement = node ? positionJudgement(node->Annotations()) : QString();
+    if (!judgement.isEmpty()) {
+        pane_->setStatusText(judgement);
+        judgementShown_ = true;
+    } else if (judgementShown_) {
+        pane_->setStatusText(QString());
+        judgementShown_ = false;
+    }
+}
+
 void TForm1::Button1Click() {
     showStep(model_->pass());
 }
@@ -447,6 +504,8 @@ QString TForm1::branchPreview(int k) const {
     const QString letter(QChar(preview.letter));
     if (!preview.hasNode) return letter;
     QString text = letter + QStringLiteral("：") + QString::fromStdU16String(preview.firstSentence);
+    if (const QString judged = moveJudgement(preview.annotations); !judged.isEmpty())
+        text += QStringLiteral("（%1）").arg(judged);
     if (preview.leaf) {
         text += QStringLiteral("\n此变化到此为止");
     } else {
@@ -535,7 +594,8 @@ void TForm1::drawBoard() {
                  .triangles = markup ? node->Triangles() : std::string_view(),
                  .squares = squares,
                  .circles = markup ? node->Circles() : std::string_view(),
-                 .crosses = crosses});
+                 .crosses = crosses,
+                 .annotationColours = annotationColours_->isChecked()});
 }
 
 void TForm1::repaintStatusBar() {

@@ -84,6 +84,8 @@ class TForm1 : public QWidget {
     // The encoding the file on show was read in, for a file opened with openFile.
     std::optional<Encoding> encoding() const { return encoding_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    // "好坏手颜色": the judged branches' letters in colours of their own (on unless turned off).
+    QAction* annotationColours() const { return annotationColours_; }
     QMenu* encodingMenu() const { return encodingMenu_; }
 
     // What hovering over branch k's letter shows: the letter, the first sentence of the
@@ -123,6 +125,7 @@ class TForm1 : public QWidget {
     void stepBack();
     // Shows a step the model took: the refusal text, or the new node and board.
     void showStep(const Step& step);
+    void showJudgement();
     void drawBoard();
     void repaintStatusBar();
 
@@ -135,6 +138,8 @@ class TForm1 : public QWidget {
     QString fileName_;
     std::optional<Encoding> encoding_;
     QString pendingFile_; // the file to open at start
+    QAction* annotationColours_ = nullptr;
+    bool judgementShown_ = false; // the status text is the judgement of the position
 };
 
 } // namespace malvoren

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CodePage.h"
+#include "Annotation.h"
 #include "SgfParser.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,54 @@ TEST(Reader, ReadsVariationsIntoTheTree) {
     });
 }
 
+// What a file says of a move or a position: read with the move, kept on its node, and no move
+// itself; a file without them reads as before.
+TEST(Reader, KeepsMoveAndPositionAnnotations) {
+    const struct {
+        const char* name;
+        std::string text;
+        uint16_t annotations; // of the first move
+        size_t nodes;
+    } cases[] = {
+        {"good move", "(;GM[1](;B[pd]TE[1]C[x])(;B[qd]))", Annotation::Good, 3},
+        {"very good move", "(;GM[1](;B[pd]TE[2])(;B[qd]))",
+         Annotation::Good | Annotation::MoveStrong, 3},
+        {"bad move, its sibling kept", "(;GM[1](;B[pd]BM[1]C[bad])(;B[qd]BM[2]))",
+         Annotation::Bad, 3},
+        {"doubtful and interesting take no value", "(;GM[1](;B[pd]DO[]GB[1])(;B[qd]IT[]))",
+         Annotation::Doubtful | Annotation::GoodForBlack, 3},
+        {"position judgements", "(;GM[1](;B[pd]GW[2])(;W[qd]UC[1]))",
+         Annotation::GoodForWhite | Annotation::PositionStrong, 3},
+        {"two move annotations: the first stays, and the conflict is kept",
+         "(;GM[1](;B[pd]BM[1]TE[1]DM[1])(;B[qd]))",
+         Annotation::Bad | Annotation::Even | Annotation::Conflict, 3},
+        {"a value that is no strength reads as 1 and is marked", "(;GM[1](;B[pd]BM[7])(;B[qd]))",
+         Annotation::Bad | Annotation::Malformed, 3},
+        {"an annotation without a move goes with nothing", "(;GM[1](;BM[1]C[x])(;B[qd]))", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool standard : {false, true}) {
+            TSgfParser tree;
+            if (standard)
+                tree.ParseStandardText(c.text);
+            else
+                tree.ParseText(c.text);
+            ASSERT_NE(tree.Root, nullptr);
+            const ChessNode* first = tree.Root->Next;
+            ASSERT_NE(first, nullptr);
+            if (c.annotations != 0) {
+                EXPECT_EQ(first->Annotations(), c.annotations) << standard;
+            }
+            EXPECT_EQ(size_t(tree.Count) + 1, c.nodes) << standard;
+        }
+    }
+    // The sibling after an annotated move is not lost (the reader once took BM for a move).
+    TSgfParser tree;
+    tree.ParseText("(;GM[1]CA[gb2312]SZ[19](;B[pd]TE[1]C[good])(;B[qd]BM[1]C[bad])(;B[qc]))");
+    EXPECT_EQ(tree.Root->Children(), "15,3|16,3|16,2");
+}
+
 TEST(Reader, DecodesMovePoints) {
     const std::string line = "(;GM[1](;W[pd];";
     expectTrees({
@@ -123,9 +172,12 @@ TEST(Reader, DecodesMovePoints) {
         {"one byte: the row comes from the filler space",
          line + "B[a]))",
          {"20,20 k0 d0 #0 {15,3}", "15,3 k2 d1 #1 {0,-65}", "0,-65 k1 d2 #1"}},
-        {"any byte: GB[1] is a black move",
+        {"any byte: B[%1] is a black move",
+         line + "B[01]))",
+         {"20,20 k0 d0 #0 {15,3}", "15,3 k2 d1 #1 {-49,-48}", "-49,-48 k1 d2 #1"}},
+        {"GB[1] is no move but what the file says of the position",
          line + "GB[1]))",
-         {"20,20 k0 d0 #0 {15,3}", "15,3 k2 d1 #1 {-48,-65}", "-48,-65 k1 d2 #1"}},
+         {"20,20 k0 d0 #0 {15,3}", "15,3 k2 d1 #1"}},
         {"B at a line's end still starts a move",
          "(;GM[1](;W[pd];B\n[dd]))",
          {"20,20 k0 d0 #0 {15,3}", "15,3 k2 d1 #1 {3,3}", "3,3 k1 d2 #1"}},

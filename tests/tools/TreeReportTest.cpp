@@ -84,7 +84,8 @@ TEST(TreeStats, CountsEachKindOfNode) {
     std::ostringstream out;
     printStats(stats, 12.34, out);
     EXPECT_EQ(out.str(), "nodes 6\nmove_nodes 3\npass_nodes 1\nsetup_nodes 2\nleaves 2\n"
-                         "deepest_line 3\nlabelled_nodes 1\ncommented_nodes 3\nload_ms 12.3\n");
+                         "deepest_line 3\nlabelled_nodes 1\nannotated_nodes 0\ncommented_nodes 3\n"
+                         "load_ms 12.3\n");
 }
 
 } // namespace
