@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibraryCheck.h"
 
+#include "Annotation.h"
 #include "BrowsingModel.h"
 #include "CodePage.h"
 #include "PointList.h"
@@ -30,6 +31,8 @@ std::string_view findingWord(FindingKind kind) {
         return "setup";
     case FindingKind::Comment:
         return "comment";
+    case FindingKind::Annotation:
+        return "annotation";
     case FindingKind::Unreachable:
         return "unreachable";
     }
@@ -268,6 +271,7 @@ class Checker {
         checkSetupLists();
         checkSetupVariations();
         checkComments();
+        checkAnnotations();
         listUnreachable();
     }
 
@@ -609,6 +613,121 @@ class Checker {
                 }
                 add(FindingKind::Comment, std::move(text));
                 break;
+            }
+        }
+    }
+
+    // ---- Annotations ---------------------------------------------------------------------
+
+    // What a branch point's list says of each child ("接下来的选择：A 白扳；B 白长（错误）。"): the
+    // move annotation the child's letter promises, by its place in the list.
+    static std::vector<uint16_t> listedJudgements(const std::string& comment) {
+        std::vector<uint16_t> judged;
+        static const std::string kList = "接下来的选择：";
+        const size_t list = comment.rfind(kList);
+        if (list == std::string::npos) return judged;
+        size_t at = list + kList.size();
+        while (at < comment.size()) {
+            size_t end = comment.find("；", at);
+            if (end == std::string::npos) end = comment.size();
+            const std::string item = comment.substr(at, end - at);
+            if (item.size() >= 2 && item[0] >= 'A' && item[0] <= 'Z' && item[1] == ' ') {
+                const size_t k = size_t(item[0] - 'A');
+                if (judged.size() <= k) judged.resize(k + 1, 0);
+                if (item.find("（错误）") != std::string::npos)
+                    judged[k] = Annotation::Bad;
+                else if (item.find("（疑问）") != std::string::npos)
+                    judged[k] = Annotation::Doubtful;
+                else if (item.find("（骗着）") != std::string::npos)
+                    judged[k] = Annotation::Interesting;
+            }
+            at = end + std::string("；").size();
+        }
+        return judged;
+    }
+
+    // The last verdict a leaf's comment gives, as a position annotation; 0 for none.
+    static uint16_t verdictOf(const std::string& comment) {
+        static const std::pair<const char*, uint16_t> kVerdicts[] = {
+            {"两分", Annotation::Even},           {"黑稍好", Annotation::GoodForBlack},
+            {"黑好", Annotation::GoodForBlack},   {"白稍亏", Annotation::GoodForBlack},
+            {"白亏", Annotation::GoodForBlack},   {"白稍好", Annotation::GoodForWhite},
+            {"白好", Annotation::GoodForWhite},   {"黑稍亏", Annotation::GoodForWhite},
+            {"黑亏", Annotation::GoodForWhite},   {"局面复杂", Annotation::Unclear}};
+        uint16_t verdict = 0;
+        size_t last = 0;
+        bool found = false;
+        for (const auto& [word, annotation] : kVerdicts) {
+            const size_t at = comment.rfind(word);
+            if (at == std::string::npos) continue;
+            // "局面复杂，两分" is even: the later word wins, and 两分 ends it.
+            if (!found || at > last) {
+                verdict = annotation;
+                last = at;
+                found = true;
+            }
+        }
+        return verdict;
+    }
+
+    static std::string annotationName(uint16_t annotation) {
+        switch (annotation) {
+        case Annotation::Good:
+            return "TE";
+        case Annotation::Bad:
+            return "BM";
+        case Annotation::Doubtful:
+            return "DO";
+        case Annotation::Interesting:
+            return "IT";
+        case Annotation::GoodForBlack:
+            return "GB";
+        case Annotation::GoodForWhite:
+            return "GW";
+        case Annotation::Even:
+            return "DM";
+        case Annotation::Unclear:
+            return "UC";
+        default:
+            return "none";
+        }
+    }
+
+    void checkAnnotations() {
+        for (const ChessNode* node : nodes_) {
+            if (node == tree_.Root || isSetupNode(tree_, *node)) continue;
+            const uint16_t annotations = node->Annotations();
+            const std::string where = name(indexOf(node));
+            if (annotations & Annotation::Conflict)
+                add(FindingKind::Annotation,
+                    where + ": a second move or position annotation, which is left out");
+            if (annotations & Annotation::Malformed)
+                add(FindingKind::Annotation, where + ": an annotation value other than 1 or 2");
+
+            // The move: what the list of the node above says of it.
+            const ChessNode* parent = tree_.moveParentOf(node);
+            if (parent && node->ChildIndex >= 1) {
+                const std::string above = utf16ToUtf8(
+                    parent == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : parent->Comment());
+                const std::vector<uint16_t> listed = listedJudgements(above);
+                const size_t k = size_t(node->ChildIndex - 1);
+                const uint16_t said = k < listed.size() ? listed[k] : 0;
+                const uint16_t has = Annotation::move(annotations);
+                const bool agree = said == has || (said == 0 && has == Annotation::Good);
+                if (!listed.empty() && !agree)
+                    add(FindingKind::Annotation,
+                        where + ": the list above says " + annotationName(said) +
+                            ", the move has " + annotationName(has));
+            }
+
+            // The position: a leaf's verdict.
+            if (node->ChildCount == 0) {
+                const uint16_t verdict = verdictOf(utf16ToUtf8(node->Comment()));
+                const uint16_t has = Annotation::position(annotations);
+                if (verdict != 0 && verdict != has)
+                    add(FindingKind::Annotation,
+                        where + ": the comment's verdict is " + annotationName(verdict) +
+                            ", the position has " + annotationName(has));
             }
         }
     }

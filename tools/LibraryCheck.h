@@ -16,6 +16,7 @@ enum class FindingKind : uint8_t {
     History,     // a line that goes on past the browser's 400-slot history
     Setup,       // setup stones off the board, shown by no node, or shown outside their variation
     Comment,     // a comment that is not GB2312 text
+    Annotation,  // an annotation malformed, doubled, or at odds with what the comments say
     Unreachable, // nodes that no walk from the root reaches
 };
 

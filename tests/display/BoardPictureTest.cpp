@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Annotation.h"
 #include "BoardPicture.h"
 
 #include "PictureCheck.h"
@@ -266,6 +267,45 @@ TEST(BoardPicture, BranchLettersSkipTheirPatchAndThePassTakesALetter) {
     asSecond.childMoves = {"0,0", "15,3"};
     EXPECT_PRED_FORMAT2(test::samePicture, image.copy(third), asThird.compose().copy(third));
     EXPECT_NE(image.copy(third), asSecond.compose().copy(third));
+}
+
+// A judged branch's letter takes its own colour (with a mark beside it); unjudged letters stay
+// green, and with the colours off every letter is green.
+TEST(BoardPicture, ColoursTheLettersOfJudgedBranches) {
+    const Position position;
+    const struct {
+        uint16_t annotation;
+        QRgb colour;
+    } cases[] = {{Annotation::Bad, qRgb(205, 0, 0)},
+                 {Annotation::Doubtful, qRgb(200, 110, 0)},
+                 {Annotation::Interesting, qRgb(140, 0, 170)},
+                 {Annotation::Good, qRgb(0, 80, 210)},
+                 {0, qRgb(0, 128, 0)}};
+    const auto coloured = [](const QImage& image, QRect area, QRgb colour) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const QRect letter(at(16) - 7, at(4) - 8, 15, 17);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.annotation);
+        std::vector<Branch> branches{branchOf("15,3")};
+        branches[0].annotations = c.annotation;
+        BoardContent content{.stones = position.stones,
+                             .moveNumbers = position.moveNumbers,
+                             .branches = branches,
+                             .annotationColours = true};
+        const QImage judged = composeBoard(content, BoardPictures());
+        EXPECT_GT(coloured(judged, letter, c.colour), 3);
+        content.annotationColours = false;
+        const QImage plain = composeBoard(content, BoardPictures());
+        EXPECT_GT(coloured(plain, letter, qRgb(0, 128, 0)), 3);
+        if (c.annotation != 0) {
+            EXPECT_EQ(coloured(plain, letter, c.colour), 0);
+        }
+    }
 }
 
 TEST(BoardPicture, LabelsGiveWayToLettersAndPlayedStones) {

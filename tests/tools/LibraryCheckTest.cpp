@@ -142,6 +142,19 @@ TEST(LibraryCheck, ReportsEachFaultWhereTheBrowserMeetsIt) {
          "(;GM[1]C[\xFF];B[pd]C[ok\xDF\x40];W[qq]C[\xA1\xAA])",
          {"comment: root: character 1 is bytes that do not decode",
           "comment: pd: character 3, \xE9\x80\x99 (U+9019), is not in GB2312"}},
+        // 接下来的选择：A 黑星位；B 黑小目（错误）。 in code page 936
+        {"a list that calls a move a mistake it does not mark",
+         "(;GM[1]C[\xBD\xD3\xCF\xC2\xC0\xB4\xB5\xC4\xD1\xA1\xD4\xF1\xA3\xBA"
+         "A \xBA\xDA\xD0\xC7\xCE\xBB\xA3\xBB"
+         "B \xBA\xDA\xD0\xA1\xC4\xBF\xA3\xA8\xB4\xED\xCE\xF3\xA3\xA9\xA1\xA3]"
+         "(;B[pd]C[a])(;B[qd]C[b]))",
+         {"annotation: qd: the list above says BM, the move has none"}},
+        // 两分 in code page 936
+        {"a leaf whose verdict is not its annotation", "(;GM[1];B[pd]GB[1]C[\xC1\xBD\xB7\xD6])",
+         {"annotation: pd: the comment's verdict is DM, the position has GB"}},
+        {"two move annotations and a value that is no strength", "(;GM[1];B[pd]BM[1]TE[1];W[qc]BM[x])",
+         {"annotation: pd: a second move or position annotation, which is left out",
+          "annotation: pd qc: an annotation value other than 1 or 2"}},
         {"comment cut in the middle of a character",
          "(;GM[1];B[pd]C[\xB0\xA1\xB0])",
          {"comment: pd: character 2 is bytes that do not decode"}},
