@@ -649,11 +649,11 @@ class Checker {
     // The last verdict a leaf's comment gives, as a position annotation; 0 for none.
     static uint16_t verdictOf(const std::string& comment) {
         static const std::pair<const char*, uint16_t> kVerdicts[] = {
-            {"两分", Annotation::Even},           {"黑稍好", Annotation::GoodForBlack},
-            {"黑好", Annotation::GoodForBlack},   {"白稍亏", Annotation::GoodForBlack},
-            {"白亏", Annotation::GoodForBlack},   {"白稍好", Annotation::GoodForWhite},
-            {"白好", Annotation::GoodForWhite},   {"黑稍亏", Annotation::GoodForWhite},
-            {"黑亏", Annotation::GoodForWhite},   {"局面复杂", Annotation::Unclear}};
+            {"两分", Annotation::Even},         {"黑稍好", Annotation::GoodForBlack},
+            {"黑好", Annotation::GoodForBlack}, {"白稍亏", Annotation::GoodForBlack},
+            {"白亏", Annotation::GoodForBlack}, {"白稍好", Annotation::GoodForWhite},
+            {"白好", Annotation::GoodForWhite}, {"黑稍亏", Annotation::GoodForWhite},
+            {"黑亏", Annotation::GoodForWhite}, {"局面复杂", Annotation::Unclear}};
         uint16_t verdict = 0;
         size_t last = 0;
         bool found = false;
@@ -707,17 +707,18 @@ class Checker {
             // The move: what the list of the node above says of it.
             const ChessNode* parent = tree_.moveParentOf(node);
             if (parent && node->ChildIndex >= 1) {
-                const std::string above = utf16ToUtf8(
-                    parent == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : parent->Comment());
+                const std::string above =
+                    utf16ToUtf8(parent == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment)
+                                                     : parent->Comment());
                 const std::vector<uint16_t> listed = listedJudgements(above);
                 const size_t k = size_t(node->ChildIndex - 1);
                 const uint16_t said = k < listed.size() ? listed[k] : 0;
                 const uint16_t has = Annotation::move(annotations);
                 const bool agree = said == has || (said == 0 && has == Annotation::Good);
                 if (!listed.empty() && !agree)
-                    add(FindingKind::Annotation,
-                        where + ": the list above says " + annotationName(said) +
-                            ", the move has " + annotationName(has));
+                    add(FindingKind::Annotation, where + ": the list above says " +
+                                                     annotationName(said) + ", the move has " +
+                                                     annotationName(has));
             }
 
             // The position: a leaf's verdict.
@@ -725,9 +726,9 @@ class Checker {
                 const uint16_t verdict = verdictOf(utf16ToUtf8(node->Comment()));
                 const uint16_t has = Annotation::position(annotations);
                 if (verdict != 0 && verdict != has)
-                    add(FindingKind::Annotation,
-                        where + ": the comment's verdict is " + annotationName(verdict) +
-                            ", the position has " + annotationName(has));
+                    add(FindingKind::Annotation, where + ": the comment's verdict is " +
+                                                     annotationName(verdict) +
+                                                     ", the position has " + annotationName(has));
             }
         }
     }

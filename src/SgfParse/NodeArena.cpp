@@ -15,8 +15,8 @@ NodeArena::~NodeArena() {
 ChessNode* NodeArena::make() {
     if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
         // Each block twice the one before, up to the large ones.
-        const size_t bytes = std::min(kFirstBlockBytes << std::min<size_t>(blocks_.size(), 8),
-                                      kBlockBytes);
+        const size_t bytes =
+            std::min(kFirstBlockBytes << std::min<size_t>(blocks_.size(), 8), kBlockBytes);
         const bool large = bytes == kBlockBytes;
         void* memory = std::aligned_alloc(large ? kBlockBytes : alignof(ChessNode), bytes);
         if (!memory) throw std::bad_alloc();

@@ -37,7 +37,6 @@ const QColor kBadColour(205, 0, 0);
 const QColor kDoubtfulColour(200, 110, 0);
 const QColor kInterestingColour(140, 0, 170);
 
-
 const QColor kRimColour(64, 64, 64);
 
 // An image of `size` logical pixels at `ratio`, filled with `fill`.

@@ -578,24 +578,29 @@ void TForm1::StatusBar_MainDrawPanel(QPainter* painter, int panel, const QRect& 
 }
 
 void TForm1::drawBoard() {
+    Image1->setImage(composedBoard(pane_->pictures()));
+}
+
+QImage TForm1::composedBoard(const BoardPictures& pictures) const {
     const Position& position = model_->position();
     const ChessNode* node = model_->node();
     // The markup of files of other authors; the library's own MA and SQ are not shown.
     const bool markup = node && parser_->Utf8Text;
     const std::string squares = markup ? node->Squares() : std::string();
     const std::string crosses = markup ? node->Marks() : std::string();
-    pane_->show({.stones = position.stones,
-                 .moveNumbers = position.moveNumbers,
-                 .moveCounter = position.moveCounter,
-                 .showNumbers = CheckBox_Index->isChecked(),
-                 .branches = model_->branches(),
-                 .labels = node ? node->Labels() : std::string_view(),
-                 .utf8Labels = parser_->Utf8Text,
-                 .triangles = markup ? node->Triangles() : std::string_view(),
-                 .squares = squares,
-                 .circles = markup ? node->Circles() : std::string_view(),
-                 .crosses = crosses,
-                 .annotationColours = annotationColours_->isChecked()});
+    return composeBoard({.stones = position.stones,
+                         .moveNumbers = position.moveNumbers,
+                         .moveCounter = position.moveCounter,
+                         .showNumbers = CheckBox_Index->isChecked(),
+                         .branches = model_->branches(),
+                         .labels = node ? node->Labels() : std::string_view(),
+                         .utf8Labels = parser_->Utf8Text,
+                         .triangles = markup ? node->Triangles() : std::string_view(),
+                         .squares = squares,
+                         .circles = markup ? node->Circles() : std::string_view(),
+                         .crosses = crosses,
+                         .annotationColours = annotationColours_->isChecked()},
+                        pictures);
 }
 
 void TForm1::repaintStatusBar() {

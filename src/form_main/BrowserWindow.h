@@ -88,6 +88,9 @@ class TForm1 : public QWidget {
     QAction* annotationColours() const { return annotationColours_; }
     QMenu* encodingMenu() const { return encodingMenu_; }
 
+    // The board picture of the window's state at the pictures' density: what drawBoard shows.
+    QImage composedBoard(const BoardPictures& pictures) const;
+
     // What hovering over branch k's letter shows: the letter, the first sentence of the
     // branch's comment and how many lines lie below it.
     QString branchPreview(int k) const;

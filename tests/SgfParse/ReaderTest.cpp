@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CodePage.h"
 #include "Annotation.h"
+#include "CodePage.h"
 #include "SgfParser.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +124,8 @@ TEST(Reader, KeepsMoveAndPositionAnnotations) {
         {"good move", "(;GM[1](;B[pd]TE[1]C[x])(;B[qd]))", Annotation::Good, 3},
         {"very good move", "(;GM[1](;B[pd]TE[2])(;B[qd]))",
          Annotation::Good | Annotation::MoveStrong, 3},
-        {"bad move, its sibling kept", "(;GM[1](;B[pd]BM[1]C[bad])(;B[qd]BM[2]))",
-         Annotation::Bad, 3},
+        {"bad move, its sibling kept", "(;GM[1](;B[pd]BM[1]C[bad])(;B[qd]BM[2]))", Annotation::Bad,
+         3},
         {"doubtful and interesting take no value", "(;GM[1](;B[pd]DO[]GB[1])(;B[qd]IT[]))",
          Annotation::Doubtful | Annotation::GoodForBlack, 3},
         {"position judgements", "(;GM[1](;B[pd]GW[2])(;W[qd]UC[1]))",

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Annotation.h"
 #include "BoardPicture.h"
+#include "Annotation.h"
 
 #include "PictureCheck.h"
 #include "Position.h"

@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -220,6 +221,27 @@ TEST(BrowserWindow, KeysBrowseAfterAClickOnAnyControl) {
         key(Qt::Key_Home);
         EXPECT_EQ(stateText(form).substr(0, 8), "root | 1");
     }
+}
+
+// The file's judgements: the legend in the letter's tooltip, the position's in the status bar
+// while it is on show, and the letters' colours as the view option says.
+TEST(BrowserWindow, ShowsWhatTheLibrarySaysOfMovesAndPositions) {
+    Browser browser("(;GM[1]C[root](;B[pd]TE[1]C[good.];W[qc]GB[1]C[leaf])(;B[qd]BM[1]C[bad.]))");
+    TForm1& form = *browser.form;
+    EXPECT_EQ(form.branchPreview(0).toStdString(), "A：good.（好手）\n下有 1 种变化");
+    EXPECT_EQ(form.branchPreview(1).toStdString(), "B：bad.（错误）\n此变化到此为止");
+    click(form, "pd");
+    click(form, "qc");
+    EXPECT_EQ(form.statusText(), "黑好");
+    click(form, "right");
+    EXPECT_EQ(form.statusText(), "") << "the judgement goes with its position";
+    click(form, "right");
+    const QImage coloured = form.Image1->image();
+    form.annotationColours()->setChecked(false);
+    EXPECT_NE(form.Image1->image(), coloured) << "the colours went off";
+    EXPECT_TRUE(boardShowsState(form));
+    form.annotationColours()->setChecked(true);
+    EXPECT_EQ(form.Image1->image(), coloured);
 }
 
 // Tab leaves the comment box for the next control instead of typing a tab into it.

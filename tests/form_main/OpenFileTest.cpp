@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ std::string rootLetters(const TForm1& form) {
     for (const Branch& branch : form.model().branches())
         text += branch.kind == Branch::Kind::Pass
                     ? std::string("tt ")
-                    : std::string{char('a' + branch.point.col - 1), char('a' + branch.point.row - 1),
-                                  ' '};
+                    : std::string{char('a' + branch.point.col - 1),
+                                  char('a' + branch.point.row - 1), ' '};
     return text;
 }
 
@@ -86,8 +86,7 @@ TEST_F(OpenFile, KeepsTheLibraryOnShowWhenAFileCannotBeOpened) {
         EXPECT_EQ(stateText(form), before);
         EXPECT_EQ(form.windowTitle(), "Malvoren");
     }
-    const QStringList boxes =
-        answerMessageBoxes([&] { form.openFile(browser.dir.path()); });
+    const QStringList boxes = answerMessageBoxes([&] { form.openFile(browser.dir.path()); });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains(QStringLiteral("不是一个普通文件")));
 }

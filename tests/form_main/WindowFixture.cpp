@@ -143,16 +143,7 @@ std::string stateText(const TForm1& form) {
 }
 
 bool boardShowsState(const TForm1& form) {
-    const Position& position = form.position();
-    const ChessNode* node = form.model().node();
-    const BoardContent content{.stones = position.stones,
-                               .moveNumbers = position.moveNumbers,
-                               .moveCounter = position.moveCounter,
-                               .showNumbers = form.CheckBox_Index->isChecked(),
-                               .branches = form.model().branches(),
-                               .labels =
-                                   node ? std::string_view(node->Labels()) : std::string_view()};
-    const QImage composed = composeBoard(content, BoardPictures(form.Image1->devicePixelRatioF()));
+    const QImage composed = form.composedBoard(BoardPictures(form.Image1->devicePixelRatioF()));
     // The answer is a bool for the caller's assertion; the pictures and where they were written
     // come as a failure of their own.
     const testing::AssertionResult same =

@@ -150,9 +150,11 @@ TEST(LibraryCheck, ReportsEachFaultWhereTheBrowserMeetsIt) {
          "(;B[pd]C[a])(;B[qd]C[b]))",
          {"annotation: qd: the list above says BM, the move has none"}},
         // 两分 in code page 936
-        {"a leaf whose verdict is not its annotation", "(;GM[1];B[pd]GB[1]C[\xC1\xBD\xB7\xD6])",
+        {"a leaf whose verdict is not its annotation",
+         "(;GM[1];B[pd]GB[1]C[\xC1\xBD\xB7\xD6])",
          {"annotation: pd: the comment's verdict is DM, the position has GB"}},
-        {"two move annotations and a value that is no strength", "(;GM[1];B[pd]BM[1]TE[1];W[qc]BM[x])",
+        {"two move annotations and a value that is no strength",
+         "(;GM[1];B[pd]BM[1]TE[1];W[qc]BM[x])",
          {"annotation: pd: a second move or position annotation, which is left out",
           "annotation: pd qc: an annotation value other than 1 or 2"}},
         {"comment cut in the middle of a character",
