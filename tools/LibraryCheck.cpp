@@ -694,6 +694,10 @@ class Checker {
     }
 
     void checkAnnotations() {
+        if (tree_.DroppedAnnotations > 0)
+            add(FindingKind::Annotation,
+                "#0: " + countOf(size_t(tree_.DroppedAnnotations), "annotation", "annotations") +
+                    " on a node without a move, left out");
         for (const ChessNode* node : nodes_) {
             if (node == tree_.Root || isSetupNode(tree_, *node)) continue;
             const uint16_t annotations = node->Annotations();

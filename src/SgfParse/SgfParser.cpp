@@ -309,6 +309,7 @@ void TSgfParser::Clear() {
     runStones_.clear();
     FirstKind = NodeKind::BlackMove;
     Utf8Text = false;
+    DroppedAnnotations = 0;
 }
 
 std::vector<SetupStone> setupStones(const ChessNode& node) {

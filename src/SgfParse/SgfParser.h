@@ -77,6 +77,8 @@ class TSgfParser {
     // The tree's texts (comments, labels, Info) are UTF-8, as the reader of files of other
     // authors keeps them; otherwise code page 936, as the library has them.
     bool Utf8Text = false;
+    // Annotations (TE, BM, ...) the reader met on nodes without a move, which it leaves out.
+    int32_t DroppedAnnotations = 0;
 
     TSgfParser();
     ~TSgfParser();

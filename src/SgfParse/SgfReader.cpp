@@ -412,7 +412,10 @@ class LibraryReader {
                               squares_, triangles_, blackList_, whiteList_))
                 depth_ = wrapAdd(depth_, 1);
             if (annotations_ != 0) tree_.addMarkup(*tree_.Current, {}, {}, annotations_);
+        } else if (annotations_ != 0) {
+            tree_.DroppedAnnotations = wrapAdd(tree_.DroppedAnnotations, 1);
         }
+        annotations_ = 0;
         pendingKind_ = 0;
     }
 

@@ -318,6 +318,8 @@ class StandardReader {
     // own) on to the moves below.
     void takeNode(Frame& frame) {
         if (node_.moveKind == 0 || !node_.moveValid) {
+            if (node_.annotations != 0)
+                tree_.DroppedAnnotations = wrapAdd(tree_.DroppedAnnotations, 1);
             appendList(frame.black, node_.black);
             appendList(frame.white, node_.white);
             // The comment of a node that only says something goes with the next move; a node of
