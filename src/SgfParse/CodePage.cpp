@@ -11,24 +11,6 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Every character of code page 936, as glibc's iconv decodes it, in two tables made once per
 // process: one for the bytes 0x80..0xFF standing alone, one for each lead byte 0x81..0xFE with
 // each following byte. Decoding from the tables gives exactly what iconv gives, without the cost
@@ -166,20 +148,41 @@ std::string cp936ToUtf8(std::string_view text) {
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Written into room for the longest result (three bytes a unit), then cut to size: a
+    // library's megabytes of comments are not appended byte by byte.
+    std::string out(text.size() * 3, '\0');
+    char* to = out.data();
+    const auto put = [&to](char32_t cp) {
+        if (cp < 0x80) {
+            *to++ = char(cp);
+        } else if (cp < 0x800) {
+            *to++ = char(0xC0 | (cp >> 6));
+            *to++ = char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *to++ = char(0xE0 | (cp >> 12));
+            *to++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = char(0x80 | (cp & 0x3F));
+        } else {
+            *to++ = char(0xF0 | (cp >> 18));
+            *to++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *to++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = char(0x80 | (cp & 0x3F));
+        }
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            // A pair: four bytes for two units.
+            put(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
+            put(kReplacement);
         } else {
-            appendUtf8(out, unit);
+            put(unit);
         }
     }
+    out.resize(size_t(to - out.data()));
     return out;
 }
 

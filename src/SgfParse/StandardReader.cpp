@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace malvoren {
@@ -50,7 +51,18 @@ struct NodeText {
     std::string player;                                    // PL
     uint16_t annotations = 0;
 
-    void clear() { *this = NodeText(); }
+    // Empties every field and keeps the room the strings have grown, for the next node.
+    void clear() {
+        moveKind = 0;
+        x = PassCoord;
+        y = PassCoord;
+        moveValid = false;
+        for (std::string* text : {&comment, &labels, &black, &white, &triangles, &squares, &circles,
+                                  &marks, &size, &player})
+            text->clear();
+        info.clear();
+        annotations = 0;
+    }
 };
 
 // A point "pd" of a 19 x 19 board, or false.
@@ -103,7 +115,9 @@ class StandardReader {
   private:
     // A variation's state: what its parentheses save and restore.
     struct Frame {
-        int32_t parent;    // the move the variation goes on from, or -1 for the root
+        int32_t parent;                  // the move the variation goes on from, or -1 for the root
+        int32_t depth = 0;               // streaming: that move's depth in the tree
+        const ChessNode* node = nullptr; // streaming: that move's node, null for the root
         std::string black; // setup stones of move-less nodes, waiting for the next move
         std::string white;
         std::string comment;
@@ -117,7 +131,7 @@ class StandardReader {
     // The first game tree, iteratively: variations may nest as deep as the file is long.
     void readGameTree() {
         std::vector<Frame> frames;
-        Frame current{-1, {}, {}, {}};
+        Frame current{-1, 0, nullptr, {}, {}, {}};
         bool seenRoot = false;
         int32_t open = 0;
         while (at_ < text_.size()) {
@@ -180,21 +194,19 @@ class StandardReader {
     // The value after "[": escapes resolved, an escaped line end (a soft break) dropped.
     std::string readValue() {
         std::string value;
-        while (at_ < text_.size()) {
-            const size_t end = text_.find_first_of("\\]", at_);
-            if (end == std::string_view::npos) {
-                value.append(text_.substr(at_));
-                at_ = text_.size();
-                break;
-            }
-            value.append(text_.substr(at_, end - at_));
+        const size_t size = text_.size();
+        while (at_ < size) {
+            size_t end = at_;
+            while (end < size && text_[end] != '\\' && text_[end] != ']')
+                ++end;
+            value.append(text_.data() + at_, end - at_);
             at_ = end + 1;
-            if (text_[end] == ']') break;
-            if (at_ >= text_.size()) break;
+            if (end >= size || text_[end] == ']') break;
+            if (at_ >= size) break;
             const char escaped = text_[at_++];
             if (escaped == '\r' || escaped == '\n') {
                 // "\" then a line end: the line end is no part of the text (CR LF as one).
-                const char next = at_ < text_.size() ? text_[at_] : '\0';
+                const char next = at_ < size ? text_[at_] : '\0';
                 if ((next == '\r' || next == '\n') && next != escaped) ++at_;
                 continue;
             }
@@ -336,6 +348,7 @@ class StandardReader {
             if (!playerGiven_) tree_.FirstKind = node_.moveKind;
         }
         std::string comment = std::move(frame.comment);
+        frame.comment.clear();
         if (!node_.comment.empty()) {
             if (!comment.empty()) comment += '\n';
             comment += node_.comment;
@@ -347,6 +360,27 @@ class StandardReader {
         // both: a dictionary often starts each family with the same first moves. A move that
         // brings setup stones is a position of its own and stays apart.
         const bool plain = frame.black.empty() && frame.white.empty();
+        if (streaming_) {
+            // Straight into the tree, in file order; a repeated move sends the reading back to
+            // the start, to gather the moves first.
+            const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(frame.node));
+            const uint64_t move =
+                (uint64_t(node_.moveKind) << 16) | (uint64_t(node_.x) << 8) | uint64_t(node_.y);
+            if (plain && !seenMoves_.insert({id, move}).second) throw Repeated();
+            const int32_t depth = wrapAdd(frame.depth, 1);
+            const bool passInserted =
+                tree_.AddNode(node_.x, node_.y, node_.moveKind, depth, comment, node_.labels,
+                              PaddedValues(node_.marks), PaddedValues(node_.squares),
+                              node_.triangles, frame.black, frame.white);
+            if (!node_.circles.empty() || node_.annotations != 0)
+                tree_.addMarkup(*tree_.Current, {}, node_.circles, node_.annotations);
+            frame.node = tree_.Current;
+            frame.depth = passInserted ? wrapAdd(depth, 1) : depth;
+            frame.black.clear();
+            frame.white.clear();
+            streamedMoves_ = true;
+            return;
+        }
         const uint64_t key = (uint64_t(uint32_t(frame.parent + 1)) << 24) |
                              (uint64_t(node_.moveKind) << 16) | (uint64_t(node_.x) << 8) |
                              uint64_t(node_.y);
@@ -416,7 +450,11 @@ class StandardReader {
         }
     }
 
-    bool hasMoves() const { return !moves_.empty(); }
+    bool hasMoves() const { return streamedMoves_ || !moves_.empty(); }
+
+    // Reading straight into the tree, until a move repeats.
+    bool streaming_ = true;
+    struct Repeated {};
 
   private:
     struct Move {
@@ -436,6 +474,13 @@ class StandardReader {
     };
     std::vector<Move> moves_;
     std::vector<int32_t> rootChildren_;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& key) const {
+            return std::hash<uint64_t>()(key.first * 0x9E3779B97F4A7C15ULL ^ key.second);
+        }
+    };
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> seenMoves_;
+    bool streamedMoves_ = false;
     std::unordered_map<uint64_t, int32_t> moveIndex_;
 
     static void appendList(std::string& list, const std::string& more) {
@@ -462,11 +507,29 @@ int32_t TSgfParser::ParseStandardText(std::string_view utf8) {
     Info = InfoHeader();
     FirstKind = NodeKind::BlackMove;
     Utf8Text = true;
-    StandardReader reader(*this, utf8);
-    const int32_t trees = reader.run();
-    if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});
-    reader.emit();
-    if (!reader.rootLabels_.empty()) addMarkup(*Root, reader.rootLabels_, {});
+    // Most files repeat no move from one place: they go straight into the tree. A file that does
+    // is read again, its moves gathered and merged first.
+    int32_t trees = 0;
+    bool streamed = true;
+    try {
+        StandardReader reader(*this, utf8);
+        trees = reader.run();
+        if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});
+        if (!reader.rootLabels_.empty()) addMarkup(*Root, reader.rootLabels_, {});
+    } catch (const StandardReader::Repeated&) {
+        streamed = false;
+    }
+    if (!streamed) {
+        Clear();
+        Info = InfoHeader();
+        Utf8Text = true;
+        StandardReader reader(*this, utf8);
+        reader.streaming_ = false;
+        trees = reader.run();
+        if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});
+        reader.emit();
+        if (!reader.rootLabels_.empty()) addMarkup(*Root, reader.rootLabels_, {});
+    }
     Current = Root;
     return trees;
 }

@@ -316,7 +316,77 @@ std::u16string decodeToUtf16(std::string_view bytes, Encoding encoding) {
     return out;
 }
 
+namespace {
+
+// Whether the bytes are UTF-8 as the standard has it: no overlong form, no surrogate, nothing past
+// U+10FFFF, nothing cut short.
+bool isStrictUtf8(std::string_view bytes) {
+    size_t i = 0;
+    const size_t size = bytes.size();
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > size) return false;
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < low || second > high) return false;
+        for (size_t k = 2; k < length; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Whether GB18030 reads the bytes as code page 936 does: no four-byte sequence (a lead byte then
+// a digit) and no byte 0x80, the two places where they differ.
+bool readsAsCodePage936(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) continue;
+        if (byte == 0x80) return false;
+        if (i + 1 < bytes.size()) {
+            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+            if (trail >= '0' && trail <= '9') return false;
+            if (trail >= 0x40) ++i; // a pair; its trail is no lead
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::string decodeToUtf8(std::string_view bytes, Encoding encoding) {
+    // The common cases without iconv: UTF-8 that is already whole, and GB18030 text that is code
+    // page 936, which the library's own tables decode.
+    if (encoding == Encoding::Utf8) {
+        std::string_view text = bytes;
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (isStrictUtf8(text)) return std::string(text);
+    }
+    if (encoding == Encoding::Gb18030 && readsAsCodePage936(bytes)) {
+        // Where code page 936 knows no character (its user-defined areas) GB18030 may: then iconv.
+        const std::u16string text = cp936ToUtf16(bytes);
+        if (text.find(u'\xFFFD') == std::u16string::npos) return utf16ToUtf8(text);
+    }
     return utf16ToUtf8(decodeToUtf16(bytes, encoding));
 }
 
