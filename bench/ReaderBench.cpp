@@ -95,7 +95,9 @@ void parseBenchmark(benchmark::State& state, const Library& library, bool standa
         tree.reset();
         malloc_trim(0);
     }
-    if (count != library.figures.nodes) {
+    // The standard reader makes no setup nodes (their stones go with the moves), so only the
+    // library reader's count is the generator's.
+    if (!standard && count != library.figures.nodes) {
         state.SkipWithError("the loaded tree's Count differs from what the generator wrote");
         return;
     }
