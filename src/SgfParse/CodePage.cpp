@@ -143,6 +143,48 @@ std::u16string cp936ToUtf16(std::string_view text) {
     return out;
 }
 
+bool cp936ToUtf8Exactly(std::string_view text, std::string& out) {
+    out.resize(text.size() * 3 / 2 + 4); // a pair of bytes makes at most three
+    char* to = out.data();
+    const Cp936Table& table = cp936Table();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char byte = bytes[i];
+        if (byte < 0x80) {
+            // A byte alone takes one byte; room is kept for that.
+            if (size_t(to - out.data()) + 4 > out.size()) {
+                const size_t used = size_t(to - out.data());
+                out.resize(out.size() * 2);
+                to = out.data() + used;
+            }
+            *to++ = char(byte);
+            ++i;
+            continue;
+        }
+        const char16_t unit = i + 1 < size ? table.pair(byte, bytes[i + 1]) : 0;
+        // A lone byte, or one that leads no pair: the callers decode such text the slow way.
+        if (unit == 0 || byte == 0x80) return false;
+        if (size_t(to - out.data()) + 4 > out.size()) {
+            const size_t used = size_t(to - out.data());
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+        }
+        if (unit < 0x800) {
+            *to++ = char(0xC0 | (unit >> 6));
+            *to++ = char(0x80 | (unit & 0x3F));
+        } else {
+            *to++ = char(0xE0 | (unit >> 12));
+            *to++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *to++ = char(0x80 | (unit & 0x3F));
+        }
+        i += 2;
+    }
+    out.resize(size_t(to - out.data()));
+    return true;
+}
+
 std::string cp936ToUtf8(std::string_view text) {
     return utf16ToUtf8(cp936ToUtf16(text));
 }

@@ -12,6 +12,10 @@ namespace malvoren {
 std::u16string cp936ToUtf16(std::string_view text);
 std::string cp936ToUtf8(std::string_view text);
 
+// The same in one pass, for text in which every byte from 0x80 up is the lead of a known pair:
+// false, with `out` unspecified, for any other.
+bool cp936ToUtf8Exactly(std::string_view text, std::string& out);
+
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 

@@ -65,6 +65,12 @@ struct NodeText {
     }
 };
 
+// A point list text as the tree keeps MA and SQ values; nothing at all for an empty one, so that
+// a node without markup gets no markup record.
+PaddedValues pointValues(std::string_view list) {
+    return list.empty() ? PaddedValues() : PaddedValues(list);
+}
+
 // A point "pd" of a 19 x 19 board, or false.
 bool boardPoint(std::string_view value, int32_t& x, int32_t& y) {
     if (value.size() != 2 || !isLower(value[0]) || !isLower(value[1])) return false;
@@ -93,7 +99,10 @@ void addPoints(std::string& list, std::string_view value) {
 
 class StandardReader {
   public:
-    StandardReader(TSgfParser& tree, std::string_view text) : tree_(tree), text_(text) {}
+    StandardReader(TSgfParser& tree, std::string_view text) : tree_(tree), text_(text) {
+        // About one move in every 60 bytes of a dictionary.
+        seenMoves_.reserve(text.size() / 60);
+    }
 
     // Reads the first game tree; returns how many game trees the text holds.
     int32_t run() {
@@ -347,11 +356,17 @@ class StandardReader {
             firstMoveSeen_ = true;
             if (!playerGiven_) tree_.FirstKind = node_.moveKind;
         }
-        std::string comment = std::move(frame.comment);
-        frame.comment.clear();
-        if (!node_.comment.empty()) {
-            if (!comment.empty()) comment += '\n';
-            comment += node_.comment;
+        // The node's own comment, after what move-less nodes above it said (rarely anything).
+        std::string joined;
+        std::string_view comment = node_.comment;
+        if (!frame.comment.empty()) {
+            joined = std::move(frame.comment);
+            frame.comment.clear();
+            if (!node_.comment.empty()) {
+                joined += '\n';
+                joined += node_.comment;
+            }
+            comment = joined;
         }
         appendList(frame.black, node_.black);
         appendList(frame.white, node_.white);
@@ -370,8 +385,8 @@ class StandardReader {
             const int32_t depth = wrapAdd(frame.depth, 1);
             const bool passInserted =
                 tree_.AddNode(node_.x, node_.y, node_.moveKind, depth, comment, node_.labels,
-                              PaddedValues(node_.marks), PaddedValues(node_.squares),
-                              node_.triangles, frame.black, frame.white);
+                              pointValues(node_.marks), pointValues(node_.squares), node_.triangles,
+                              frame.black, frame.white);
             if (!node_.circles.empty() || node_.annotations != 0)
                 tree_.addMarkup(*tree_.Current, {}, node_.circles, node_.annotations);
             frame.node = tree_.Current;
@@ -392,7 +407,7 @@ class StandardReader {
             Move& move = moves_[size_t(known->second)];
             if (!comment.empty() && move.comment.find(comment) == std::string::npos) {
                 if (!move.comment.empty()) move.comment += '\n';
-                move.comment += comment;
+                move.comment.append(comment);
             }
             if (move.labels.empty()) move.labels = node_.labels;
         } else {
@@ -400,7 +415,7 @@ class StandardReader {
             move.kind = node_.moveKind;
             move.x = node_.x;
             move.y = node_.y;
-            move.comment = std::move(comment);
+            move.comment = std::string(comment);
             move.labels = node_.labels;
             move.black = frame.black;
             move.white = frame.white;
@@ -438,7 +453,7 @@ class StandardReader {
             Move& move = moves_[size_t(at.move)];
             const bool passInserted =
                 tree_.AddNode(move.x, move.y, move.kind, at.depth, move.comment, move.labels,
-                              PaddedValues(move.marks), PaddedValues(move.squares), move.triangles,
+                              pointValues(move.marks), pointValues(move.squares), move.triangles,
                               move.black, move.white);
             if (!move.circles.empty() || move.annotations != 0)
                 tree_.addMarkup(*tree_.Current, {}, move.circles, move.annotations);

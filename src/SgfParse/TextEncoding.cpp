@@ -384,8 +384,8 @@ std::string decodeToUtf8(std::string_view bytes, Encoding encoding) {
     }
     if (encoding == Encoding::Gb18030 && readsAsCodePage936(bytes)) {
         // Where code page 936 knows no character (its user-defined areas) GB18030 may: then iconv.
-        const std::u16string text = cp936ToUtf16(bytes);
-        if (text.find(u'\xFFFD') == std::u16string::npos) return utf16ToUtf8(text);
+        std::string text;
+        if (cp936ToUtf8Exactly(bytes, text)) return text;
     }
     return utf16ToUtf8(decodeToUtf16(bytes, encoding));
 }
