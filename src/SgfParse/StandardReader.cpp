@@ -15,7 +15,6 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace malvoren {
@@ -381,7 +380,8 @@ class StandardReader {
             const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(frame.node));
             const uint64_t move =
                 (uint64_t(node_.moveKind) << 16) | (uint64_t(node_.x) << 8) | uint64_t(node_.y);
-            if (plain && !seenMoves_.insert({id, move}).second) throw Repeated();
+            if (plain && !seenMoves_.insert(id * 0x9E3779B97F4A7C15ULL ^ (move + 1)))
+                throw Repeated();
             const int32_t depth = wrapAdd(frame.depth, 1);
             const bool passInserted =
                 tree_.AddNode(node_.x, node_.y, node_.moveKind, depth, comment, node_.labels,
@@ -489,12 +489,44 @@ class StandardReader {
     };
     std::vector<Move> moves_;
     std::vector<int32_t> rootChildren_;
-    struct PairHash {
-        size_t operator()(const std::pair<uint64_t, uint64_t>& key) const {
-            return std::hash<uint64_t>()(key.first * 0x9E3779B97F4A7C15ULL ^ key.second);
+    // The moves read so far, each by a hash of its place and move, in one flat table: no memory
+    // of its own for each move. Two moves with one hash only send the reading to the slower
+    // path that merges, which tells them apart.
+    class HashSet {
+      public:
+        void reserve(size_t count) {
+            size_t capacity = 64;
+            while (capacity < count * 2)
+                capacity *= 2;
+            slots_.assign(capacity, 0);
         }
+        // False when the hash was there already.
+        bool insert(uint64_t hash) {
+            if (hash == 0) hash = 1; // 0 marks a free slot
+            if ((size_ + 1) * 2 > slots_.size()) grow();
+            size_t at = mix(hash) & (slots_.size() - 1);
+            while (slots_[at] != 0) {
+                if (slots_[at] == hash) return false;
+                at = (at + 1) & (slots_.size() - 1);
+            }
+            slots_[at] = hash;
+            ++size_;
+            return true;
+        }
+
+      private:
+        static size_t mix(uint64_t hash) { return size_t(hash ^ (hash >> 29)); }
+        void grow() {
+            std::vector<uint64_t> old(std::max<size_t>(slots_.size() * 2, 64), 0);
+            old.swap(slots_);
+            size_ = 0;
+            for (const uint64_t hash : old)
+                if (hash != 0) insert(hash);
+        }
+        std::vector<uint64_t> slots_;
+        size_t size_ = 0;
     };
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> seenMoves_;
+    HashSet seenMoves_;
     bool streamedMoves_ = false;
     std::unordered_map<uint64_t, int32_t> moveIndex_;
 
