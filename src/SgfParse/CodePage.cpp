@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CodePage.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -153,14 +155,18 @@ bool cp936ToUtf8Exactly(std::string_view text, std::string& out) {
     while (i < size) {
         const unsigned char byte = bytes[i];
         if (byte < 0x80) {
-            // A byte alone takes one byte; room is kept for that.
-            if (size_t(to - out.data()) + 4 > out.size()) {
-                const size_t used = size_t(to - out.data());
-                out.resize(out.size() * 2);
+            // A run of ASCII goes over as it is.
+            size_t end = i + 1;
+            while (end < size && bytes[end] < 0x80)
+                ++end;
+            const size_t used = size_t(to - out.data());
+            if (used + (end - i) + 4 > out.size()) {
+                out.resize(std::max(out.size() * 2, used + (end - i) + 4));
                 to = out.data() + used;
             }
-            *to++ = char(byte);
-            ++i;
+            std::memcpy(to, bytes + i, end - i);
+            to += end - i;
+            i = end;
             continue;
         }
         const char16_t unit = i + 1 < size ? table.pair(byte, bytes[i + 1]) : 0;

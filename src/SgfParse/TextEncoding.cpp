@@ -356,22 +356,6 @@ bool isStrictUtf8(std::string_view bytes) {
     return true;
 }
 
-// Whether GB18030 reads the bytes as code page 936 does: no four-byte sequence (a lead byte then
-// a digit) and no byte 0x80, the two places where they differ.
-bool readsAsCodePage936(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) continue;
-        if (byte == 0x80) return false;
-        if (i + 1 < bytes.size()) {
-            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-            if (trail >= '0' && trail <= '9') return false;
-            if (trail >= 0x40) ++i; // a pair; its trail is no lead
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::string decodeToUtf8(std::string_view bytes, Encoding encoding) {
@@ -382,8 +366,9 @@ std::string decodeToUtf8(std::string_view bytes, Encoding encoding) {
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
         if (isStrictUtf8(text)) return std::string(text);
     }
-    if (encoding == Encoding::Gb18030 && readsAsCodePage936(bytes)) {
-        // Where code page 936 knows no character (its user-defined areas) GB18030 may: then iconv.
+    if (encoding == Encoding::Gb18030) {
+        // Code page 936 text reads the same in GB18030. Where it has no character (a byte 0x80,
+        // a four-byte sequence, its user-defined areas) GB18030 may: then iconv.
         std::string text;
         if (cp936ToUtf8Exactly(bytes, text)) return text;
     }
