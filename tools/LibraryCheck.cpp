@@ -33,6 +33,8 @@ std::string_view findingWord(FindingKind kind) {
         return "comment";
     case FindingKind::Annotation:
         return "annotation";
+    case FindingKind::Letters:
+        return "letters";
     case FindingKind::Unreachable:
         return "unreachable";
     }
@@ -693,7 +695,49 @@ class Checker {
         }
     }
 
+    // The letters of a choice list, in the order it gives them: "A", "B", ...
+    static std::string listedLetters(const std::string& comment) {
+        static const std::string kList = "接下来的选择：";
+        std::string letters;
+        const size_t list = comment.rfind(kList);
+        if (list == std::string::npos) return letters;
+        size_t at = list + kList.size();
+        static const std::string kSeparator = "；";
+        while (at < comment.size()) {
+            if (comment[at] >= 'A' && comment[at] <= 'Z' && at + 1 < comment.size() &&
+                comment[at + 1] == ' ')
+                letters += comment[at];
+            const size_t next = comment.find(kSeparator, at);
+            if (next == std::string::npos) break;
+            at = next + kSeparator.size();
+        }
+        return letters;
+    }
+
     void checkAnnotations() {
+        // A library that judges positions judges every line's end.
+        bool judgesPositions = false;
+        for (const ChessNode* node : nodes_)
+            judgesPositions = judgesPositions || Annotation::position(node->Annotations()) != 0;
+        for (const ChessNode* node : nodes_) {
+            if (isSetupNode(tree_, *node)) continue;
+            const std::string comment = utf16ToUtf8(
+                node == tree_.Root ? cp936ToUtf16(tree_.Info.RootComment) : node->Comment());
+            const std::string letters = listedLetters(comment);
+            if (!letters.empty()) {
+                std::string expected;
+                for (int32_t k = 0; k < node->ChildCount && k < 26; ++k)
+                    expected += char('A' + k);
+                if (letters != expected)
+                    add(FindingKind::Letters, name(indexOf(node)) + ": the list gives " + letters +
+                                                  ", the node's branches are " +
+                                                  (expected.empty() ? "none" : expected));
+            }
+            if (judgesPositions && node != tree_.Root && node->ChildCount == 0 &&
+                Annotation::position(node->Annotations()) == 0 && verdictOf(comment) == 0)
+                add(FindingKind::Annotation,
+                    name(indexOf(node)) + ": a line that ends without a verdict");
+        }
         if (tree_.DroppedAnnotations > 0)
             add(FindingKind::Annotation,
                 "#0: " + countOf(size_t(tree_.DroppedAnnotations), "annotation", "annotations") +

@@ -17,6 +17,7 @@ enum class FindingKind : uint8_t {
     Setup,       // setup stones off the board, shown by no node, or shown outside their variation
     Comment,     // a comment that is not GB2312 text
     Annotation,  // an annotation malformed, doubled, or at odds with what the comments say
+    Letters,     // a choice list whose letters are not the node's branches
     Unreachable, // nodes that no walk from the root reaches
 };
 

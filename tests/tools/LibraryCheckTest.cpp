@@ -153,6 +153,16 @@ TEST(LibraryCheck, ReportsEachFaultWhereTheBrowserMeetsIt) {
         {"a leaf whose verdict is not its annotation",
          "(;GM[1];B[pd]GB[1]C[\xC1\xBD\xB7\xD6])",
          {"annotation: pd: the comment's verdict is DM, the position has GB"}},
+        // 接下来的选择：A 黑星位；C 黑小目。 in code page 936: B is missing
+        {"a list whose letters are not the branches",
+         "(;GM[1]C[\xBD\xD3\xCF\xC2\xC0\xB4\xB5\xC4\xD1\xA1\xD4\xF1\xA3\xBA"
+         "A \xBA\xDA\xD0\xC7\xCE\xBB\xA3\xBB"
+         "C \xBA\xDA\xD0\xA1\xC4\xBF\xA1\xA3]"
+         "(;B[pd]C[a])(;B[qd]C[b]))",
+         {"letters: root: the list gives AC, the node's branches are AB"}},
+        {"a judged library with a line that ends without a verdict",
+         "(;GM[1](;B[pd]DM[1]C[a])(;B[qd]C[b]))",
+         {"annotation: qd: a line that ends without a verdict"}},
         {"an annotation on a node without a move",
          "(;GM[1];B[pd];BM[1]C[x];W[qc])",
          {"annotation: #0: 1 annotation on a node without a move, left out"}},
