@@ -188,12 +188,7 @@ Step BrowsingModel::pass() {
     position_.saveSnapshot();
     stones_ = tree_.shownStones(*child);
     enterByPass(position_, stones_);
-    node_ = child;
-    showBranches();
-    Step step;
-    step.result = Step::Result::Accepted;
-    step.rule = Outcome::Accepted;
-    return step;
+    return moveTo(child);
 }
 
 Step BrowsingModel::stepBack() {
@@ -204,7 +199,11 @@ Step BrowsingModel::stepBack() {
     if (!parent) return ignored();
     stones_ = tree_.shownStones(*parent);
     if (!leaveBack(position_, stones_)) return ignored();
-    node_ = parent;
+    return moveTo(parent);
+}
+
+Step BrowsingModel::moveTo(const ChessNode* node) {
+    node_ = node;
     showBranches();
     Step step;
     step.result = Step::Result::Accepted;

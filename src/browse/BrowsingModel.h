@@ -134,6 +134,8 @@ class BrowsingModel {
   private:
     // The branches of node_, after the cursor moved.
     void showBranches();
+    // The cursor on `node`, the position already there: an accepted step that placed no stone.
+    Step moveTo(const ChessNode* node);
 
     const TSgfParser& tree_;
     const ChessNode* node_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QMimeData>
+#include <QUrl>
 
 namespace malvoren {
 namespace {
@@ -49,6 +51,12 @@ BoardImage* addBoardPanel(QWidget* window, QFrame** panel) {
     image->setFocusProxy(frame);
     *panel = frame;
     return image;
+}
+
+QString droppedFile(const QMimeData* data) {
+    if (!data) return {};
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
 }
 
 void setFocusOrder(std::initializer_list<QWidget*> controls) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class QFrame;
+class QMimeData;
 class QWidget;
 
 namespace malvoren {
@@ -30,6 +31,10 @@ BoardImage* addBoardPanel(QWidget* window, QFrame** panel);
 // The status bar along the bottom of a window `width` wide: panel 0 (22 pixels) drawn by the
 // window, panel 1 reading "Malvoren".
 PanelStatusBar* addStatusBar(QWidget* window, int width);
+
+// The local file a drag carries (the first of its URLs), or an empty text: what a window opens
+// when something is dropped on it.
+QString droppedFile(const QMimeData* data);
 
 // Sets the keyboard focus order of a window's controls, first to last.
 void setFocusOrder(std::initializer_list<QWidget*> controls);

@@ -405,15 +405,14 @@ void TForm1::fillRecentMenu() {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
     event->acceptProposedAction();
-    openFile(urls.front().toLocalFile());
+    openFile(file);
 }
 
 void TForm1::resetBoard() {

@@ -154,15 +154,14 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm2::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
     event->acceptProposedAction();
-    emit fileDropped(urls.front().toLocalFile());
+    emit fileDropped(file);
     close();
 }
 

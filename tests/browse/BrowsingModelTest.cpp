@@ -31,23 +31,6 @@ std::string commentOf(const BrowsingModel& model) {
     return utf16ToUtf8(model.comment());
 }
 
-// The stones on the board in SGF letters, row by row: "pd:X1 qc:O2", the number only where the
-// stone has one.
-std::string stonesText(const Position& position) {
-    std::string text;
-    for (int row = 1; row <= kBoardSize; ++row) {
-        for (int col = 1; col <= kBoardSize; ++col) {
-            const uint8_t code = position.stones[row][col];
-            if (code == kEmpty) continue;
-            if (!text.empty()) text += ' ';
-            text += {char('a' + col - 1), char('a' + row - 1), ':', code == kBlack ? 'X' : 'O'};
-            if (position.moveNumbers[row][col] > 0)
-                text += std::to_string(position.moveNumbers[row][col]);
-        }
-    }
-    return text;
-}
-
 const char* resultWord(const Step& step) {
     switch (step.result) {
     case Step::Result::Accepted:
@@ -131,7 +114,7 @@ TEST(BrowsingModel, ShowsSetupStonesWithTheirNodeAndKeepsThemWhenSteppingBack) {
     BrowsingModel model(tree);
     model.playBranch(0);
     const std::string setup = "ba:X ca:O ra:O ab:X bb:O db:O sb:O bc:X cc:O pp:X1";
-    EXPECT_EQ(stonesText(model.position()), setup);
+    EXPECT_EQ(test::stonesText(model.position()), setup);
     const Step take = (model.playBranch(0), model.playBranch(1));
     ASSERT_TRUE(take.accepted());
     EXPECT_TRUE(take.placed);
@@ -139,9 +122,9 @@ TEST(BrowsingModel, ShowsSetupStonesWithTheirNodeAndKeepsThemWhenSteppingBack) {
     EXPECT_EQ(model.position().koPoint, "2-2");
     model.stepBack();
     model.stepBack();
-    EXPECT_EQ(stonesText(model.position()), setup);
+    EXPECT_EQ(test::stonesText(model.position()), setup);
     model.reset();
-    EXPECT_EQ(stonesText(model.position()), "");
+    EXPECT_EQ(test::stonesText(model.position()), "");
     EXPECT_EQ(commentOf(model), "root");
 }
 

@@ -117,23 +117,6 @@ void click(TForm1& form, std::string_view step) {
     QApplication::processEvents();
 }
 
-std::string stonesText(const Position& position) {
-    std::string text;
-    for (int row = 1; row <= kBoardSize; ++row) {
-        for (int col = 1; col <= kBoardSize; ++col) {
-            const uint8_t code = position.stones[row][col];
-            if (code == kEmpty) continue;
-            if (!text.empty()) text += ' ';
-            text += char('a' + col - 1);
-            text += char('a' + row - 1);
-            text += code == kBlack ? ":X" : code == kWhite ? ":O" : ":?";
-            if (position.moveNumbers[row][col] > 0)
-                text += std::to_string(position.moveNumbers[row][col]);
-        }
-    }
-    return text;
-}
-
 std::string stateText(const TForm1& form) {
     const Position& position = form.position();
     return form.RichTextBox1->toPlainText().toStdString() + " | " +

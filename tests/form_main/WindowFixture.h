@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BrowserWindow.h"
+#include "Invariants.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,10 +70,6 @@ void click(TForm1& form, std::string_view step);
 // (sent to `panel`), "wheel:-120" (that much of a turn, sent to `image`; negative is towards
 // the user). Returns false for any other step.
 bool keyOrWheel(QWidget* panel, QWidget* image, std::string_view step);
-
-// The stones on the board, row by row from the top: "pd:X1 qc:O" (a number only where the
-// stone has one).
-std::string stonesText(const Position& position);
 
 // Everything a user sees of the browsing state, as text: the comment, the move index, the
 // stones, the side to move, the status text and whether "脱先" is shown.

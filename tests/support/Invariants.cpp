@@ -70,6 +70,23 @@ std::string checkInvariants(const BrowsingModel& model, bool soundLibrary) {
     return {};
 }
 
+std::string stonesText(const Position& position) {
+    std::string text;
+    for (int row = 1; row <= kBoardSize; ++row) {
+        for (int col = 1; col <= kBoardSize; ++col) {
+            const uint8_t code = position.stones[row][col];
+            if (code == kEmpty) continue;
+            if (!text.empty()) text += ' ';
+            text += char('a' + col - 1);
+            text += char('a' + row - 1);
+            text += code == kBlack ? ":X" : code == kWhite ? ":O" : ":?";
+            if (position.moveNumbers[row][col] > 0)
+                text += std::to_string(position.moveNumbers[row][col]);
+        }
+    }
+    return text;
+}
+
 bool everyChainHasALiberty(const StoneGrid& stones) {
     Grid<bool> seen{};
     std::array<std::pair<int32_t, int32_t>, kBoardSize * kBoardSize> open;

@@ -7,6 +7,7 @@
 
 namespace malvoren {
 class BrowsingModel;
+class Position;
 class TSgfParser;
 } // namespace malvoren
 
@@ -25,6 +26,10 @@ std::string checkInvariants(const TSgfParser& tree);
 // on show, and the stones in chains that each have a liberty unless setup stones were shown on
 // the way. Returns the first fault, or an empty text.
 std::string checkInvariants(const BrowsingModel& model, bool soundLibrary = false);
+
+// The stones on the board, row by row from the top, in SGF letters: "pd:X1 qc:O" (a number only
+// where the stone has one).
+std::string stonesText(const Position& position);
 
 // Every stone on the board belongs to a chain that touches an empty point. A plain flood fill
 // with explicit bounds, written apart from the rules' own walks.
