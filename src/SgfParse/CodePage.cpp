@@ -145,6 +145,27 @@ std::u16string cp936ToUtf16(std::string_view text) {
     return out;
 }
 
+bool isCp936Text(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+    // Plain ASCII needs no table.
+    while (i < size && bytes[i] < 0x80)
+        ++i;
+    if (i == size) return true;
+    const Cp936Table& table = cp936Table();
+    while (i < size) {
+        const unsigned char byte = bytes[i];
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        if (byte == 0x80 || i + 1 >= size || table.pair(byte, bytes[i + 1]) == 0) return false;
+        i += 2;
+    }
+    return true;
+}
+
 bool cp936ToUtf8Exactly(std::string_view text, std::string& out) {
     out.resize(text.size() * 3 / 2 + 4); // a pair of bytes makes at most three
     char* to = out.data();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibraryFile.h"
 
+#include "CodePage.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -76,9 +78,14 @@ OpenedLibrary openLibraryText(std::string_view bytes, const std::string& fileNam
     if (!utf16 && bytes.find('\0') != std::string_view::npos && !startsWithUtf16Mark(bytes))
         throw LibraryError(LibraryProblem::CannotDecode, fileName);
     try {
-        const std::string text = decodeToUtf8(bytes, opened.encoding);
         opened.tree = std::make_unique<TSgfParser>();
-        opened.gameTrees = opened.tree->ParseStandardText(text);
+        if (opened.encoding == Encoding::Gb18030 && isCp936Text(bytes)) {
+            // The library's own code page: read as it is, as the library reader reads it.
+            opened.gameTrees = opened.tree->ParseStandardCp936(bytes);
+        } else {
+            const std::string text = decodeToUtf8(bytes, opened.encoding);
+            opened.gameTrees = opened.tree->ParseStandardText(text);
+        }
     } catch (const LibraryError& error) {
         throw LibraryError(error.problem(), fileName, error.detail());
     } catch (const std::bad_alloc&) {

@@ -309,6 +309,7 @@ void TSgfParser::Clear() {
     runStones_.clear();
     FirstKind = NodeKind::BlackMove;
     Utf8Text = false;
+    OtherAuthor = false;
     DroppedAnnotations = 0;
 }
 

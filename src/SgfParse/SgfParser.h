@@ -77,6 +77,8 @@ class TSgfParser {
     // The tree's texts (comments, labels, Info) are UTF-8, as the reader of files of other
     // authors keeps them; otherwise code page 936, as the library has them.
     bool Utf8Text = false;
+    // Read by the reader of files of other authors, whose markup (TR, SQ, CR, MA) is drawn.
+    bool OtherAuthor = false;
     // Annotations (TE, BM, ...) the reader met on nodes without a move, which it leaves out.
     int32_t DroppedAnnotations = 0;
 
@@ -145,6 +147,9 @@ class TSgfParser {
     // move-less nodes shown with the moves below them. Returns the number of game trees in the
     // text. Throws LibraryError (NotSgf, NoMoves, BoardSize), the tree then empty.
     int32_t ParseStandardText(std::string_view utf8);
+    // The same for text in code page 936 (every byte from 0x80 up the lead of a character), kept
+    // in that code page as the library reader keeps its texts.
+    int32_t ParseStandardCp936(std::string_view text);
 
     // A node's comment and the root's, decoded as the tree keeps its texts.
     std::u16string commentOf(const ChessNode& node) const;
@@ -155,6 +160,8 @@ class TSgfParser {
                    uint16_t annotations = 0);
 
   private:
+    int32_t parseStandard(std::string_view text, bool cp936);
+
     // The tree owns its nodes mutably; the const look-ups hand them out read-only.
     static ChessNode* mutableNode(const ChessNode* node) { return const_cast<ChessNode*>(node); }
 

@@ -98,7 +98,10 @@ void addPoints(std::string& list, std::string_view value) {
 
 class StandardReader {
   public:
-    StandardReader(TSgfParser& tree, std::string_view text) : tree_(tree), text_(text) {
+    // `doubleByte`: the text is code page 936, whose characters of two bytes the reader steps over
+    // whole; otherwise UTF-8, whose bytes of a character never look like "]" or "\\".
+    StandardReader(TSgfParser& tree, std::string_view text, bool doubleByte)
+        : tree_(tree), text_(text), doubleByte_(doubleByte) {
         // About one move in every 60 bytes of a dictionary.
         seenMoves_.reserve(text.size() / 60);
     }
@@ -192,8 +195,8 @@ class StandardReader {
     void skipValue() {
         while (at_ < text_.size()) {
             const char c = text_[at_++];
-            if (c == '\\')
-                ++at_;
+            if (c == '\\' || (doubleByte_ && static_cast<unsigned char>(c) >= 0x81))
+                ++at_; // an escaped character, or the second byte of a character
             else if (c == ']')
                 return;
         }
@@ -205,8 +208,12 @@ class StandardReader {
         const size_t size = text_.size();
         while (at_ < size) {
             size_t end = at_;
-            while (end < size && text_[end] != '\\' && text_[end] != ']')
+            while (end < size && text_[end] != '\\' && text_[end] != ']') {
+                // In code page 936 a character's second byte may be "\\" or "]".
+                if (doubleByte_ && static_cast<unsigned char>(text_[end]) >= 0x81 && end + 1 < size)
+                    ++end;
                 ++end;
+            }
             value.append(text_.data() + at_, end - at_);
             at_ = end + 1;
             if (end >= size || text_[end] == ']') break;
@@ -538,6 +545,7 @@ class StandardReader {
 
     TSgfParser& tree_;
     std::string_view text_;
+    bool doubleByte_ = false;
     size_t at_ = 0;
     NodeText node_;
     bool playerGiven_ = false;
@@ -550,16 +558,25 @@ class StandardReader {
 } // namespace
 
 int32_t TSgfParser::ParseStandardText(std::string_view utf8) {
+    return parseStandard(utf8, false);
+}
+
+int32_t TSgfParser::ParseStandardCp936(std::string_view text) {
+    return parseStandard(text, true);
+}
+
+int32_t TSgfParser::parseStandard(std::string_view text, bool cp936) {
     Clear();
     Info = InfoHeader();
     FirstKind = NodeKind::BlackMove;
-    Utf8Text = true;
+    Utf8Text = !cp936;
+    OtherAuthor = true;
     // Most files repeat no move from one place: they go straight into the tree. A file that does
     // is read again, its moves gathered and merged first.
     int32_t trees = 0;
     bool streamed = true;
     try {
-        StandardReader reader(*this, utf8);
+        StandardReader reader(*this, text, cp936);
         trees = reader.run();
         if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});
         if (!reader.rootLabels_.empty()) addMarkup(*Root, reader.rootLabels_, {});
@@ -569,8 +586,9 @@ int32_t TSgfParser::ParseStandardText(std::string_view utf8) {
     if (!streamed) {
         Clear();
         Info = InfoHeader();
-        Utf8Text = true;
-        StandardReader reader(*this, utf8);
+        Utf8Text = !cp936;
+        OtherAuthor = true;
+        StandardReader reader(*this, text, cp936);
         reader.streaming_ = false;
         trees = reader.run();
         if (!reader.hasMoves()) throw LibraryError(LibraryProblem::NoMoves, {});

@@ -584,7 +584,7 @@ QImage TForm1::composedBoard(const BoardPictures& pictures) const {
     const Position& position = model_->position();
     const ChessNode* node = model_->node();
     // The markup of files of other authors; the library's own MA and SQ are not shown.
-    const bool markup = node && parser_->Utf8Text;
+    const bool markup = node && parser_->OtherAuthor;
     const std::string squares = markup ? node->Squares() : std::string();
     const std::string crosses = markup ? node->Marks() : std::string();
     return composeBoard({.stones = position.stones,
