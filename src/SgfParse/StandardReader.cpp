@@ -203,8 +203,8 @@ class StandardReader {
     }
 
     // The value after "[": escapes resolved, an escaped line end (a soft break) dropped.
-    std::string readValue() {
-        std::string value;
+    // The value after "[", appended to `value`.
+    void readValue(std::string& value) {
         const size_t size = text_.size();
         while (at_ < size) {
             size_t end = at_;
@@ -227,7 +227,6 @@ class StandardReader {
             }
             value += escaped;
         }
-        return value;
     }
 
     void readNode() {
@@ -247,7 +246,15 @@ class StandardReader {
                 skipBlanks();
                 while (at_ < text_.size() && text_[at_] == '[') {
                     ++at_;
-                    property(name, readValue());
+                    if (name == "C") {
+                        // Comments, the bulk of a file, go where they are kept at once.
+                        if (!node_.comment.empty()) node_.comment += '\n';
+                        readValue(node_.comment);
+                    } else {
+                        value_.clear();
+                        readValue(value_);
+                        property(name, value_);
+                    }
                     skipBlanks();
                 }
             } else if (c == '[') {
@@ -262,7 +269,7 @@ class StandardReader {
         }
     }
 
-    void property(const std::string& name, std::string value) {
+    void property(const std::string& name, const std::string& value) {
         if (addAnnotation(node_.annotations, name, value)) return;
         if ((name == "B" || name == "W") && node_.moveKind == 0) {
             node_.moveKind = name == "B" ? NodeKind::BlackMove : NodeKind::WhiteMove;
@@ -303,7 +310,7 @@ class StandardReader {
             node_.player = value;
         } else if (name == "PB" || name == "PW" || name == "PC" || name == "RE" || name == "DT" ||
                    name == "EV" || name == "GN" || name == "BR" || name == "WR" || name == "GC") {
-            node_.info.emplace_back(name, std::move(value));
+            node_.info.emplace_back(name, value);
         }
     }
 
@@ -546,6 +553,7 @@ class StandardReader {
     TSgfParser& tree_;
     std::string_view text_;
     bool doubleByte_ = false;
+    std::string value_; // the value being read, its room kept from one to the next
     size_t at_ = 0;
     NodeText node_;
     bool playerGiven_ = false;
