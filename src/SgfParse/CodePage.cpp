@@ -146,22 +146,19 @@ std::u16string cp936ToUtf16(std::string_view text) {
 }
 
 bool isCp936Text(std::string_view text) {
+    // GB18030 differs from code page 936 only in the byte 0x80 and in its four-byte sequences,
+    // whose second byte is a digit; both are looked for without the table. (A pair in a
+    // user-defined area of code page 936 shows as U+FFFD either way but for GB18030's private
+    // use characters, which no font draws.)
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
-    size_t i = 0;
-    // Plain ASCII needs no table.
-    while (i < size && bytes[i] < 0x80)
-        ++i;
-    if (i == size) return true;
-    const Cp936Table& table = cp936Table();
-    while (i < size) {
+    for (size_t i = 0; i < size; ++i) {
         const unsigned char byte = bytes[i];
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        }
-        if (byte == 0x80 || i + 1 >= size || table.pair(byte, bytes[i + 1]) == 0) return false;
-        i += 2;
+        if (byte < 0x80) continue;
+        if (byte == 0x80 || i + 1 >= size) return false;
+        const unsigned char trail = bytes[i + 1];
+        if (trail >= '0' && trail <= '9') return false;
+        ++i;
     }
     return true;
 }

@@ -12,8 +12,8 @@ namespace malvoren {
 std::u16string cp936ToUtf16(std::string_view text);
 std::string cp936ToUtf8(std::string_view text);
 
-// Whether every byte from 0x80 up is the lead of a character of code page 936 (not 0x80, which
-// GB18030 reads otherwise), so that the text reads the same in code page 936 and in GB18030.
+// Whether the text reads the same in code page 936 and in GB18030: no byte 0x80 and no four-byte
+// GB18030 sequence, every byte from 0x81 up leading a pair.
 bool isCp936Text(std::string_view text);
 
 // The same in one pass, for text in which every byte from 0x80 up is the lead of a known pair:
