@@ -282,9 +282,6 @@ class StandardReader {
                 node_.y = y;
                 node_.moveValid = true;
             }
-        } else if (name == "C") {
-            if (!node_.comment.empty()) node_.comment += '\n';
-            node_.comment += value;
         } else if (name == "AB") {
             addPoints(node_.black, value);
         } else if (name == "AW") {
